@@ -1,0 +1,116 @@
+#include "driver/program.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "driver/point_reader.h"
+#include "hull/build.h"
+#include "scene/store.h"
+
+namespace {
+
+constexpr float axisLength = 120.0f;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// A directory opens in text mode on Linux and then reads as empty; it is
+// not a readable file, so it fails like a missing one.
+std::FILE* openRegularInput(const char* path) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) return nullptr;
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+bool grow(VertexArray& array) {
+    int32_t capacity = array.vertexCapacity;
+    if (!doubleCapacity(capacity)) return false;
+    void* grown = std::realloc(array.vertices, sizeof(HullVertex) * static_cast<size_t>(capacity));
+    if (grown == nullptr) return false;
+    array.vertices = static_cast<HullVertex*>(grown);
+    array.vertexCapacity = capacity;
+    return true;
+}
+
+Point pointOf(const HullVertex& v) { return Point{v.x, v.y}; }
+
+void recordInput(const VertexArray& array) {
+    for (int32_t i = 0; i < array.vertexCount; ++i) addPoint(pointOf(array.vertices[i]), colorBlack);
+}
+
+void addAxes() {
+    addSegment(Segment{Point{0, 0}, Point{axisLength, 0}}, colorPurple);
+    addSegment(Segment{Point{0, 0}, Point{0, axisLength}}, colorPurple);
+}
+
+}  // namespace
+
+bool doubleCapacity(int32_t& capacity) {
+    if (capacity > std::numeric_limits<int32_t>::max() / 2) return false;
+    capacity *= 2;
+    return true;
+}
+
+ReadResult readVertices(const char* path, VertexArray& array) {
+    array.vertices = static_cast<HullVertex*>(std::malloc(sizeof(HullVertex)));
+    if (array.vertices == nullptr) return ReadResult::allocationFailed;
+    array.vertexCapacity = 1;
+    array.vertexCount = 0;
+
+    std::unique_ptr<std::FILE, FileCloser> file(openRegularInput(path));
+    if (!file) return ReadResult::openFailed;
+
+    PairReader reader(file.get());
+    float x = 0;
+    float y = 0;
+    while (reader.next(x, y)) {
+        array.vertices[array.vertexCount] = HullVertex{x, y, noLink, noLink};
+        ++array.vertexCount;
+        if (array.vertexCount == array.vertexCapacity && !grow(array)) return ReadResult::allocationFailed;
+    }
+    return ReadResult::ok;
+}
+
+void walkHullIntoScene(const VertexArray& array) {
+    const HullVertex* v = array.vertices;
+    int32_t at = 0;
+    for (int32_t step = 0; step < array.vertexCount; ++step) {
+        const int32_t to = v[at].next;
+        if (to < 0 || to >= array.vertexCount) return;  // no closed chain to follow
+        addPoint(pointOf(v[at]), colorRed);
+        addPoint(pointOf(v[to]), colorRed);
+        addSegment(Segment{pointOf(v[at]), pointOf(v[to])}, colorBlue);
+        at = to;
+        if (at == 0) return;
+    }
+}
+
+int prepareScene(VertexArray& array) {
+    switch (readVertices(inputFileName, array)) {
+        case ReadResult::allocationFailed: std::printf("%s", allocationFailedMessage); return 1;
+        case ReadResult::openFailed: std::printf("%s", openFailedMessage); return 1;
+        case ReadResult::ok: break;
+    }
+    std::printf("\nuneto: %i", array.vertexCount);
+
+    recordInput(array);
+    std::sort(array.vertices, array.vertices + array.vertexCount, sortsBefore);
+    // Fewer than two points have no hull: the scene keeps the input and the axes.
+    if (array.vertexCount >= 2) {
+        buildHull(array.vertices, 0, array.vertexCount - 1);
+        walkHullIntoScene(array);
+    }
+    addAxes();
+    return 0;
+}

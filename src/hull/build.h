@@ -1,0 +1,24 @@
+#pragma once
+
+#include "hull/hull_vertex.h"
+
+// +1 when a sorts after b (x ascending, then y ascending), -1 otherwise;
+// never 0, so equal records compare -1 in either order.
+int compareVertices(const HullVertex& a, const HullVertex& b);
+
+// Strict weak order equivalent to compareVertices, for std::sort and friends.
+inline bool sortsBefore(const HullVertex& a, const HullVertex& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+}
+
+// Doubled area of records i, i+1, i+2 below this magnitude counts as a left turn.
+inline constexpr float turnTolerance = 0.01f;
+
+// Orientation of records i, i+1, i+2: 1 counter-clockwise or nearly collinear,
+// 2 clockwise by at least turnTolerance of doubled area.
+int turnOfTriple(const HullVertex* vertices, int32_t i);
+
+// Links records lo..hi (inclusive, sorted by compareVertices, at least two) into
+// one closed cycle through lo: next counter-clockwise, prev its reverse.
+// Records cut off by a join keep the links of the smaller hull they were on.
+void buildHull(HullVertex* vertices, int32_t lo, int32_t hi);

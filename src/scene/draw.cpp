@@ -1,0 +1,5 @@
+#include "scene/draw.h"
+
+void displayScene() {
+    // placeholder until the frame drawing lands
+}

@@ -1,0 +1,1 @@
+// mouse navigation and reshape: placeholder until the viewer lands

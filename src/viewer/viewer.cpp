@@ -1,0 +1,7 @@
+#include "viewer/viewer.h"
+
+#include <cstdlib>
+
+[[noreturn]] void runViewer(int, char**) {
+    std::exit(0);  // placeholder until the viewer lands
+}

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/program.h"
+#include "scene_test_support.h"
+#include "support/program_runner.h"
+
+namespace {
+
+using testing_support::RunOptions;
+using testing_support::runProgram;
+using testing_support::TempDir;
+
+// ---- the real binary, without a display: console output and status ----
+
+struct ConsoleCase {
+    const char* name;
+    const char* koord;  // nullptr: no koord.txt at all
+    const char* expectedOut;
+    friend void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ProgramConsole : public ::testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(ProgramConsole, PrintsExactlyTheCountOrTheError) {
+    const ConsoleCase& c = GetParam();
+    const TempDir dir;
+    if (c.koord != nullptr) dir.write("koord.txt", c.koord);
+    const auto result = runProgram(dir.path());
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.out, c.expectedOut);
+    if (std::string(c.expectedOut).rfind("Greska", 0) == 0) {
+        EXPECT_EQ(result.exitStatus, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, ProgramConsole,
+    ::testing::Values(
+        ConsoleCase{"PairsSplitAcrossLines", "1 2 3\n4\n", "\nuneto: 2"},
+        ConsoleCase{"SeveralPairsOnALine", "1 2 3 4 5 6\n", "\nuneto: 3"},
+        ConsoleCase{"OddLastNumberIsDropped", "1 2\n3 4\n5", "\nuneto: 2"},
+        ConsoleCase{"NonNumberAfterThreePairsEndsTheInput", "1 1\n2 5\n3 1\nabc 4 4\n5 5\n", "\nuneto: 3"},
+        ConsoleCase{"NaNEndsTheInputAtItsPair", "1 1\n2 2\nnan 3\n4 4\n", "\nuneto: 2"},
+        ConsoleCase{"InfinityEndsTheInputAtItsPair", "1 1\n2 2\n3 -inf\n4 4\n", "\nuneto: 2"},
+        ConsoleCase{"EmptyFile", "", "\nuneto: 0"},
+        ConsoleCase{"OnePoint", "7 8\n", "\nuneto: 1"},
+        ConsoleCase{"MissingFile", nullptr, "Greska: u otvaranju fajla\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramConsole, DirectoryNamedKoordTxtIsNotAFile) {
+    const TempDir dir;
+    std::filesystem::create_directory(dir.path() / "koord.txt");
+    const auto result = runProgram(dir.path());
+    EXPECT_EQ(result.out, "Greska: u otvaranju fajla\n");
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
+TEST(ProgramConsole, UnreadableFileFailsToOpen) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    const TempDir dir;
+    dir.write("koord.txt", "1 2 3 4\n");
+    chmod((dir.path() / "koord.txt").c_str(), 0);
+    const auto result = runProgram(dir.path());
+    EXPECT_EQ(result.out, "Greska: u otvaranju fajla\n");
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
+// An endless stream of pairs under a memory limit: growing the array fails
+// for real, and the program says so instead of crashing.
+TEST(ProgramConsole, RunningOutOfMemoryWhileReadingIsReported) {
+    const TempDir dir;
+    const auto fifo = dir.path() / "koord.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        std::string chunk;
+        for (int i = 0; i < 16384; ++i) chunk += "1 2\n";
+        while (write(fd, chunk.data(), chunk.size()) > 0) {
+        }
+        close(fd);
+    });
+    RunOptions options;
+    options.shellPrefix = "ulimit -v 400000;";
+    options.timeout = std::chrono::seconds(120);
+    const auto result = runProgram(dir.path(), options);
+    writer.join();
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.out, "Greska: u alokaciji glavnog niza\n");
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
+// ---- the growth arithmetic ----
+
+TEST(VertexCapacity, IsTheSmallestPowerOfTwoAboveTheCount) {
+    const std::vector<std::pair<int, int32_t>> cases{{1, 2}, {2, 4}, {3, 4}, {4, 8}, {5, 8}, {8, 16}};
+    for (const auto& [count, capacity] : cases) {
+        const TempDir dir;
+        std::string text;
+        for (int i = 0; i < count; ++i) text += std::to_string(i) + " " + std::to_string(i * i) + "\n";
+        dir.write("koord.txt", text);
+        VertexArray array;
+        ASSERT_EQ(readVertices((dir.path() / "koord.txt").c_str(), array), ReadResult::ok);
+        EXPECT_EQ(array.vertexCount, count);
+        EXPECT_EQ(array.vertexCapacity, capacity) << count << " points";
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(array.vertices[i].x, float(i));
+            EXPECT_EQ(array.vertices[i].prev, noLink);
+            EXPECT_EQ(array.vertices[i].next, noLink);
+        }
+        std::free(array.vertices);
+    }
+}
+
+TEST(VertexCapacity, DoublingStopsAtTheSigned32BitLimit) {
+    int32_t capacity = 1 << 29;
+    EXPECT_TRUE(doubleCapacity(capacity));
+    EXPECT_EQ(capacity, 1 << 30);
+    EXPECT_FALSE(doubleCapacity(capacity));
+    EXPECT_EQ(capacity, 1 << 30);
+    int32_t largest = INT32_MAX;
+    EXPECT_FALSE(doubleCapacity(largest));
+}
+
+// ---- the scene the entry builds, in-process ----
+
+class DriverScene : public SceneTest {
+protected:
+    // Runs the entry's work in a directory holding `koord`.
+    int prepare(const std::string& koord) {
+        dir_.write("koord.txt", koord);
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        ::testing::internal::CaptureStdout();
+        const int status = prepareScene(array_);
+        std::fflush(stdout);
+        out_ = ::testing::internal::GetCapturedStdout();
+        std::filesystem::current_path(previous);
+        return status;
+    }
+    void TearDown() override {
+        std::free(array_.vertices);
+        SceneTest::TearDown();
+    }
+
+    struct Expected {
+        float x, y;
+        ColorIndex color;
+    };
+    static void expectPoints(const std::vector<Expected>& expected) {
+        ASSERT_EQ(scenePoints.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(scenePoints[i].x, expected[i].x) << "point " << i;
+            EXPECT_EQ(scenePoints[i].y, expected[i].y) << "point " << i;
+            EXPECT_EQ(scenePoints[i].z, 0.0f) << "point " << i;
+            EXPECT_EQ(scenePoints[i].color, expected[i].color) << "point " << i;
+        }
+    }
+    // segments as (ax, ay, bx, by, colour)
+    static void expectSegments(const std::vector<std::array<float, 5>>& expected) {
+        ASSERT_EQ(sceneSegments.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const Segment& s = sceneSegments[i];
+            EXPECT_EQ(s.a.x, expected[i][0]) << "segment " << i;
+            EXPECT_EQ(s.a.y, expected[i][1]) << "segment " << i;
+            EXPECT_EQ(s.b.x, expected[i][2]) << "segment " << i;
+            EXPECT_EQ(s.b.y, expected[i][3]) << "segment " << i;
+            EXPECT_EQ(s.color, ColorIndex(expected[i][4])) << "segment " << i;
+        }
+    }
+
+    TempDir dir_;
+    VertexArray array_;
+    std::string out_;
+};
+
+const std::array<float, 5> xAxis{0, 0, 120, 0, 7};
+const std::array<float, 5> yAxis{0, 0, 0, 120, 7};
+
+TEST_F(DriverScene, TwoPointsGiveTheEdgeOnceInEachDirection) {
+    ASSERT_EQ(prepare("5 1\n2 3\n"), 0);
+    EXPECT_EQ(out_, "\nuneto: 2");
+    expectPoints({{5, 1, 9}, {2, 3, 9}, {2, 3, 0}, {5, 1, 0}, {5, 1, 0}, {2, 3, 0}});
+    expectSegments({{2, 3, 5, 1, 2}, {5, 1, 2, 3, 2}, xAxis, yAxis});
+}
+
+TEST_F(DriverScene, ThreePointsInEitherFileOrderWalkTheSameWay) {
+    for (const char* koord : {"0 0\n4 0\n2 3\n", "0 0\n2 3\n4 0\n"}) {
+        resetScene();
+        ASSERT_EQ(prepare(koord), 0);
+        ASSERT_EQ(scenePoints.size(), 9u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(scenePoints[i].color, colorBlack);
+        expectSegments({{0, 0, 4, 0, 2}, {4, 0, 2, 3, 2}, {2, 3, 0, 0, 2}, xAxis, yAxis});
+    }
+}
+
+TEST_F(DriverScene, FewerThanTwoPointsShowTheInputAndTheAxesOnly) {
+    ASSERT_EQ(prepare("-30 -40\n"), 0);
+    EXPECT_EQ(out_, "\nuneto: 1");
+    expectPoints({{-30, -40, 9}});
+    expectSegments({xAxis, yAxis});
+    EXPECT_EQ(boundsMin.x, -30.0f);
+    EXPECT_EQ(boundsMin.y, -40.0f);
+    EXPECT_EQ(boundsMax.x, 120.0f);
+    EXPECT_EQ(boundsMax.y, 120.0f);
+
+    resetScene();
+    ASSERT_EQ(prepare(""), 0);
+    expectPoints({});
+    expectSegments({xAxis, yAxis});
+}
+
+TEST_F(DriverScene, SquareWithCentreInAnyFileOrder) {
+    for (const char* koord : {"0 0\n10 0\n10 10\n0 10\n5 5\n", "5 5 0 10 10 10\n10 0 0 0\n"}) {
+        resetScene();
+        ASSERT_EQ(prepare(koord), 0);
+        ASSERT_EQ(scenePoints.size(), 13u);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(scenePoints[i].color, colorBlack);
+        const std::vector<Expected> hull{{0, 0, 0},   {10, 0, 0},  {10, 0, 0}, {10, 10, 0},
+                                         {10, 10, 0}, {0, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+        for (size_t i = 0; i < hull.size(); ++i) {
+            EXPECT_EQ(scenePoints[5 + i].x, hull[i].x) << i;
+            EXPECT_EQ(scenePoints[5 + i].y, hull[i].y) << i;
+            EXPECT_EQ(scenePoints[5 + i].color, colorRed) << i;
+        }
+        expectSegments({{0, 0, 10, 0, 2}, {10, 0, 10, 10, 2}, {10, 10, 0, 10, 2}, {0, 10, 0, 0, 2}, xAxis, yAxis});
+    }
+}
+
+TEST_F(DriverScene, InputPointsComeInFileOrderBeforeTheHull) {
+    ASSERT_EQ(prepare("9 9\n1 1\n5 -2\n"), 0);
+    expectPoints({{9, 9, 9}, {1, 1, 9}, {5, -2, 9}, {1, 1, 0}, {5, -2, 0}, {5, -2, 0}, {9, 9, 0}, {9, 9, 0}, {1, 1, 0}});
+}
+
+// A chain that never comes back to record 0 must not make the walk run on.
+TEST(WalkHull, StopsAfterAsManyStepsAsThereAreRecords) {
+    resetScene();
+    std::vector<HullVertex> v{{0, 0, 2, 1}, {1, 0, 0, 2}, {2, 0, 1, 1}};  // 0 -> 1 -> 2 -> 1 -> ...
+    walkHullIntoScene(VertexArray{v.data(), 3, 4});
+    EXPECT_EQ(sceneSegments.size(), 3u);
+    EXPECT_EQ(scenePoints.size(), 6u);
+    resetScene();
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh directory under the system's temporary directory, removed again
+// when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `content` to the file `name` in the directory.
+    void write(const std::string& name, const std::string& content) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunOptions {
+    std::chrono::milliseconds timeout{30000};
+    // Shell text put before "exec BINARY", e.g. "ulimit -v 100000;".
+    std::string shellPrefix;
+    // Keep DISPLAY; without it the program does its console work and GLUT
+    // then gives up, so the run ends by itself.
+    bool keepDisplay = false;
+    std::vector<std::string> extraEnvironment;
+};
+
+struct RunResult {
+    int exitStatus = -1;  // -1 when ended by a signal
+    int signal = 0;
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+// Runs the real program in `workDir` and collects what it wrote.
+RunResult runProgram(const std::filesystem::path& workDir, const RunOptions& options = {});
+
+}  // namespace testing_support
