@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless: once in the
-# optimised build and once under AddressSanitizer and UBSan.
+# Installs what is missing, builds, and runs every test headless: the fuzz
+# targets for a bounded time, then the suite under AddressSanitizer and UBSan
+# and in the optimised build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,6 +11,8 @@ scripts/install-deps.sh
 source scripts/xvfb.sh
 
 status=0
+echo "== fuzzing =="
+scripts/fuzz.sh || status=1
 for preset in sanitize default; do
   echo "== $preset build =="
   cmake --preset "$preset" >/dev/null
