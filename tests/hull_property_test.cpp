@@ -17,7 +17,7 @@ namespace {
 struct Family {
     const char* name;
     std::vector<HullVertex> (*make)(std::mt19937& random, int count);
-    bool comparedWithExactHull;
+    enum Checked { cycleOnly, convexCycle, exactHull } checked;
     friend void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
 };
 
@@ -86,6 +86,19 @@ std::vector<HullVertex> farClusters(std::mt19937& random, int count) {
     return v;
 }
 
+// Figures only a few tolerances across: the absolute tolerances decide most
+// sides here, the searches need the mends, and only the cycle is checked
+// (the outline may be neither convex nor enclosing at this scale).
+std::vector<HullVertex> tinySquare(std::mt19937& random, int count) {
+    const double side = random() % 2 ? 0.05 : 3.0;
+    std::vector<HullVertex> v;
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>(uniform(random, 0, side));
+        v.push_back(HullVertex{x, static_cast<float>(uniform(random, 0, side)), noLink, noLink});
+    }
+    return v;
+}
+
 class HullProperty : public ::testing::TestWithParam<Family> {};
 
 // One closed counter-clockwise outline through record 0 that encloses every
@@ -105,8 +118,9 @@ TEST_P(HullProperty, OutlineIsTheConvexHull) {
             const int32_t size = static_cast<int32_t>(v.size());
             buildHull(v.data(), 0, size - 1);
             std::rewind(sink);
-            ASSERT_TRUE(hull_checks::isValidOutline(v.data(), size)) << count << " points, seed " << seed;
-            if (!family.comparedWithExactHull) continue;
+            const long double turnSlack = family.checked == Family::cycleOnly ? -1 : 0.01L;
+            ASSERT_TRUE(hull_checks::isValidOutline(v.data(), size, turnSlack)) << count << " points, seed " << seed;
+            if (family.checked != Family::exactHull) continue;
             ASSERT_TRUE(hull_checks::enclosesAll(v.data(), size, 0.001L)) << count << " points, seed " << seed;
             ASSERT_TRUE(hull_checks::keepsEveryCorner(v.data(), size)) << count << " points, seed " << seed;
         }
@@ -116,14 +130,15 @@ TEST_P(HullProperty, OutlineIsTheConvexHull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hull, HullProperty,
-                         ::testing::Values(Family{"UniformSquare", uniformSquare, true},
-                                           Family{"SmallGrid", smallGrid, true},
+                         ::testing::Values(Family{"UniformSquare", uniformSquare, Family::exactHull},
+                                           Family{"SmallGrid", smallGrid, Family::exactHull},
                                            // A point equal to the moving end is on the line but never
                                            // inward, so a search stops on it and may miss a corner
-                                           // beyond: with duplicates only the cycle itself is checked.
-                                           Family{"GridWithDuplicates", gridWithDuplicates, false},
-                                           Family{"Circle", circle, true},
-                                           Family{"FarClusters", farClusters, true}),
+                                           // beyond: with duplicates only the convex cycle is checked.
+                                           Family{"GridWithDuplicates", gridWithDuplicates, Family::convexCycle},
+                                           Family{"TinySquare", tinySquare, Family::cycleOnly},
+                                           Family{"Circle", circle, Family::exactHull},
+                                           Family{"FarClusters", farClusters, Family::exactHull}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
