@@ -9,6 +9,12 @@ std::FILE* traceStream = stdout;
 
 namespace {
 
+// Steps one search may take per record of the range. A convex search moves
+// each end at most once past each record of its half, and a loop pass without
+// a move ends the loop; four per record leaves room for that and cuts off
+// searches that circle a half without end.
+constexpr int64_t searchStepsPerRecord = 4;
+
 constexpr int below = 0;
 constexpr int above = 2;
 constexpr int onLine = 1;
@@ -201,10 +207,7 @@ int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& moving
 }
 
 void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi) {
-    // A convex search moves each end at most once past each record of its
-    // half, and a loop pass without a move ends the loop; four times the range
-    // leaves room for that and cuts off searches that circle without end.
-    const int64_t stepLimit = 4 * (int64_t(hi) - lo + 1);
+    const int64_t stepLimit = searchStepsPerRecord * (int64_t(hi) - lo + 1);
     TangentSearch s{lo, hi, lo, hi, 0, 0, 0, 0};
     firstPass(vertices, hi, s);
     const bool ended = upperSearch(vertices, stepLimit, s) && lowerSearch(vertices, stepLimit, s);
