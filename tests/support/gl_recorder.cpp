@@ -49,6 +49,7 @@ F real(const char* name) {
 // The next definition of `name` after this one: the real library's.
 #define NEXT(name) ([] { static const auto f = real<decltype(&::name)>(#name); return f; }())
 
+#ifndef GL_RECORDER_PRELOAD
 void snapshotBackBuffer() {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -65,6 +66,7 @@ void snapshotBackBuffer() {
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     glReadBuffer(static_cast<GLenum>(readBuffer));
 }
+#endif
 
 #ifdef GL_RECORDER_PRELOAD
 // Preloaded into the program: record from the start and write the recording
