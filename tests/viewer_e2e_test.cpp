@@ -108,9 +108,12 @@ struct Framing {
 
 class ProgramWindow : public ::testing::Test {
 protected:
+    virtual const char* koord() const { return triangle; }
+    virtual const char* countMessage() const { return "\nuneto: 3"; }
+
     void SetUp() override {
         ASSERT_TRUE(server_.started()) << "Xvfb did not start";
-        dir_.write("koord.txt", triangle);
+        dir_.write("koord.txt", koord());
         RunOptions options;
         options.extraEnvironment = {"DISPLAY=" + server_.display(), "ASAN_OPTIONS=detect_leaks=0"};
         program_.emplace(dir_.path(), options);
@@ -126,7 +129,7 @@ protected:
         EXPECT_TRUE(program_->running()) << "the program ended by itself";
         const auto result = program_->stop(SIGTERM);
         EXPECT_EQ(result.signal, SIGTERM);
-        EXPECT_EQ(result.out, "\nuneto: 3");
+        EXPECT_EQ(result.out, countMessage());
     }
 
     std::string x(const std::string& command) const { return shell("DISPLAY=" + server_.display() + " " + command); }
@@ -246,6 +249,33 @@ TEST_F(ProgramWindow, ResizeReturnsTheFramingForTheNewSize) {
     EXPECT_TRUE(last_.hasNear(origin[0], origin[1], purple, 1));
     const auto vertex = framing.imageOf(100, 20);
     EXPECT_TRUE(last_.hasNear(vertex[0], vertex[1], red, 1));
+}
+
+// Two points far right: the width term 2000 + 1024 puts the scene plane
+// beyond the far plane, and nothing clamps it.
+class FarProgramWindow : public ProgramWindow {
+protected:
+    const char* koord() const override { return "2000 0\n2000 10\n"; }
+    const char* countMessage() const override { return "\nuneto: 2"; }
+};
+
+TEST_F(FarProgramWindow, SceneBeyondTheFarPlaneShowsOnlyTheClearColour) {
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(awaitImage([](const Image&) { return true; }));
+    int other = 0;
+    for (int y = 0; y < last_.height; ++y)
+        for (int x = 0; x < last_.width; ++x) other += sameColor(last_.at(x, y), clearRgb) ? 0 : 1;
+    EXPECT_EQ(other, 0);
+}
+
+TEST(ProgramWithoutDisplay, GlutEndsTheRunAfterTheCompleteConsoleOutput) {
+    const TempDir dir;
+    dir.write("koord.txt", triangle);
+    const auto result = testing_support::runProgram(dir.path());  // DISPLAY unset
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.out, "\nuneto: 3");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("freeglut"), std::string::npos) << result.err;
 }
 
 // ---- the calls up to the first frame, recorded in the real program ----
