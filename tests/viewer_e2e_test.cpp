@@ -302,7 +302,9 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
     RunOptions options;
     // the recorder ends the program once the first frame is presented
     options.extraEnvironment = {"DISPLAY=" + server.display(), "LD_PRELOAD=" GL_RECORDER_PRELOAD,
-                                "GL_RECORDER_OUTPUT=" + log.string()};
+                                "GL_RECORDER_OUTPUT=" + log.string(),
+                                // a sanitized build would refuse a library loaded ahead of its runtime
+                                "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
     const auto result = testing_support::runProgram(dir.path(), options);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.out, "\nuneto: 3");
