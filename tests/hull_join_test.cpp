@@ -190,6 +190,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 2, 5, 8, 10, 3}, nullptr, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- copies of one point ----
+
+// A copy of a tangent end lies on every line through that end; the search
+// must look past it, or it ends short of corners beyond it.
+struct CopiesCase {
+    const char* name;
+    std::vector<HullVertex> points;
+    friend void PrintTo(const CopiesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class JoinWithCopies : public ::testing::TestWithParam<CopiesCase> {};
+
+TEST_P(JoinWithCopies, KeepsEveryCornerOfTheExactHull) {
+    std::vector<HullVertex> v = sorted(GetParam().points);
+    build(v);
+    const int32_t count = static_cast<int32_t>(v.size());
+    EXPECT_TRUE(isValidOutline(v.data(), count));
+    EXPECT_TRUE(hull_checks::enclosesAll(v.data(), count, 0.001L));
+    EXPECT_TRUE(hull_checks::keepsEveryCorner(v.data(), count));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hull, JoinWithCopies,
+    ::testing::Values(
+        CopiesCase{"CopyOfTheMovingEnd", {at(50, 50), at(60, 80), at(60, 80), at(70, 80), at(80, 60), at(90, 10), at(110, 20)}},
+        CopiesCase{"CopiesOnBothSidesOfTheSplit",
+                   {at(10, 30), at(10, 50), at(30, 0), at(30, 0), at(30, 0), at(30, 20), at(30, 40), at(40, 0), at(50, 0),
+                    at(50, 50)}},
+        CopiesCase{"CopyOfTheFixedEndOnTheWay", {at(0, 10), at(10, 10), at(20, 0), at(20, 10), at(20, 10), at(20, 20), at(20, 20)}},
+        CopiesCase{"CopyOfTheFirstRecord", {at(0, 10), at(0, 10), at(10, 10), at(10, 30), at(20, 10)}},
+        CopiesCase{"BothTangentsOnCopies", {at(10, 70), at(10, 70), at(40, 70), at(100, 80), at(140, 30)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- inputs that are hard to join ----
 
 std::vector<HullVertex> onLine(int count, float x0, float y0, float dx, float dy) {

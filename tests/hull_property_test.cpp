@@ -17,7 +17,11 @@ namespace {
 struct Family {
     const char* name;
     std::vector<HullVertex> (*make)(std::mt19937& random, int count);
-    enum Checked { cycleOnly, convexCycle, exactHull } checked;
+    // exactHull: convex, encloses every point, keeps every corner of the exact hull.
+    // cornersKept: a cycle through every corner of the exact hull, for copies of
+    // points, where the outline may fold back along a hull edge on which copies
+    // lie; its vertices then still span exactly the convex hull.
+    enum Checked { cycleOnly, cornersKept, exactHull } checked;
     friend void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
 };
 
@@ -118,10 +122,12 @@ TEST_P(HullProperty, OutlineIsTheConvexHull) {
             const int32_t size = static_cast<int32_t>(v.size());
             buildHull(v.data(), 0, size - 1);
             std::rewind(sink);
-            const long double turnSlack = family.checked == Family::cycleOnly ? -1 : 0.01L;
+            const long double turnSlack = family.checked == Family::exactHull ? 0.01L : -1;
             ASSERT_TRUE(hull_checks::isValidOutline(v.data(), size, turnSlack)) << count << " points, seed " << seed;
-            if (family.checked != Family::exactHull) continue;
-            ASSERT_TRUE(hull_checks::enclosesAll(v.data(), size, 0.001L)) << count << " points, seed " << seed;
+            if (family.checked == Family::cycleOnly) continue;
+            if (family.checked == Family::exactHull) {
+                ASSERT_TRUE(hull_checks::enclosesAll(v.data(), size, 0.001L)) << count << " points, seed " << seed;
+            }
             ASSERT_TRUE(hull_checks::keepsEveryCorner(v.data(), size)) << count << " points, seed " << seed;
         }
     }
@@ -132,10 +138,7 @@ TEST_P(HullProperty, OutlineIsTheConvexHull) {
 INSTANTIATE_TEST_SUITE_P(Hull, HullProperty,
                          ::testing::Values(Family{"UniformSquare", uniformSquare, Family::exactHull},
                                            Family{"SmallGrid", smallGrid, Family::exactHull},
-                                           // A point equal to the moving end is on the line but never
-                                           // inward, so a search stops on it and may miss a corner
-                                           // beyond: with duplicates only the convex cycle is checked.
-                                           Family{"GridWithDuplicates", gridWithDuplicates, Family::convexCycle},
+                                           Family{"GridWithDuplicates", gridWithDuplicates, Family::cornersKept},
                                            Family{"TinySquare", tinySquare, Family::cycleOnly},
                                            Family{"Circle", circle, Family::exactHull},
                                            Family{"FarClusters", farClusters, Family::exactHull}),

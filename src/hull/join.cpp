@@ -36,11 +36,12 @@ int32_t moreInward(const HullVertex* v, int32_t prev, int32_t next, bool leftHal
     return v[prev].x < v[next].x ? prev : next;
 }
 
+bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
+
 // Where the end goes for this code, or noLink to stay: to the neighbour on the
 // wrong side (prev when both are), else inward along the line, else nowhere.
-int32_t moveFor(const HullVertex* v, int code, int32_t end, bool leftHalf, int wrongSide) {
-    const int32_t prev = v[end].prev;
-    const int32_t next = v[end].next;
+int32_t moveFor(const HullVertex* v, int code, int32_t end, int32_t prev, int32_t next, bool leftHalf,
+                int wrongSide) {
     const int prevClass = prevClassOf(code);
     const int nextClass = nextClassOf(code);
     if (prevClass == wrongSide) return prev;
@@ -55,6 +56,36 @@ int32_t moveFor(const HullVertex* v, int code, int32_t end, bool leftHalf, int w
     }
     if (candidate != noLink && isInward(v, end, candidate, leftHalf)) return candidate;
     return noLink;
+}
+
+// The first record along prev (or next) from end that lies neither where end
+// lies nor where fixedEnd lies. A copy of either end is on every line
+// through the tangent yet says nothing about it: stopping on a copy of the
+// moving end would end the search short of the corners beyond it, and
+// sliding onto a copy of the fixed end would leave a tangent of length zero.
+// Without copies this is end's own prev (next).
+int32_t distinctNeighbour(const HullVertex* v, int32_t end, int32_t fixedEnd, bool alongNext) {
+    int32_t at = alongNext ? v[end].next : v[end].prev;
+    while (at != end && (samePosition(v[at], v[end]) || samePosition(v[at], v[fixedEnd]))) {
+        at = alongNext ? v[at].next : v[at].prev;
+    }
+    return at;
+}
+
+struct StepChoice {
+    int code;        // what classifyTangent said of the two neighbours
+    int32_t target;  // where the moving end goes, noLink to stay
+};
+
+// Classifies the moving end's neighbours against the tangent leftEnd-rightEnd
+// (the moving end is leftEnd when movingLeft) and picks its move.
+StepChoice chooseStep(const HullVertex* v, int32_t leftEnd, int32_t rightEnd, bool movingLeft, int wrongSide) {
+    const int32_t end = movingLeft ? leftEnd : rightEnd;
+    const int32_t fixedEnd = movingLeft ? rightEnd : leftEnd;
+    const int32_t prev = distinctNeighbour(v, end, fixedEnd, false);
+    const int32_t next = distinctNeighbour(v, end, fixedEnd, true);
+    const int code = classifyTangent(v, leftEnd, rightEnd, prev, next);
+    return StepChoice{code, moveFor(v, code, end, prev, next, movingLeft, wrongSide)};
 }
 
 // Moves end to target if there is one; 1 when it moved.
@@ -159,14 +190,18 @@ void relink(HullVertex* v, const TangentSearch& s) {
     v[s.lowerRight].prev = s.lowerLeft;
 }
 
-// Whether next leads from lo back to lo within the range, prev reversing each
-// link. At most hi - lo + 1 steps, so a join stays linear in its range.
-bool closesThroughLo(const HullVertex* v, int32_t lo, int32_t hi) {
+// Whether next leads from lo back to lo within the range, passing hi, prev
+// reversing each link. lo and hi are where the next join up starts its
+// searches, so both must be on the outline. At most hi - lo + 1 steps, so a
+// join stays linear in its range.
+bool closesThroughLoAndHi(const HullVertex* v, int32_t lo, int32_t hi) {
     int32_t at = lo;
+    bool passedHi = false;
     for (int32_t left = hi - lo + 1; left > 0; --left) {
         const int32_t to = v[at].next;
         if (to < lo || to > hi || v[to].prev != at) return false;
-        if (to == lo) return true;
+        if (to == lo) return passedHi;
+        passedHi = passedHi || to == hi;
         at = to;
     }
     return false;
@@ -181,29 +216,35 @@ void linkExtremes(HullVertex* v, int32_t lo, int32_t hi) {
 }  // namespace
 
 int stepUpperLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    const HullVertex& m = vertices[movingEnd];
-    const int code = classifyTangent(vertices, movingEnd, fixedEnd, m.prev, m.next);
-    const int32_t target = moveFor(vertices, code, movingEnd, true, above);
-    if (target != noLink && code >= 6) std::putc('0' + code, traceStream);
-    return moveTo(target, movingEnd);
+    const StepChoice choice = chooseStep(vertices, movingEnd, fixedEnd, true, above);
+    if (choice.target != noLink && choice.code >= 6) std::putc('0' + choice.code, traceStream);
+    return moveTo(choice.target, movingEnd);
 }
 
 int stepUpperRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    const HullVertex& m = vertices[movingEnd];
-    const int code = classifyTangent(vertices, fixedEnd, movingEnd, m.prev, m.next);
-    return moveTo(moveFor(vertices, code, movingEnd, false, above), movingEnd);
+    return moveTo(chooseStep(vertices, fixedEnd, movingEnd, false, above).target, movingEnd);
 }
 
 int stepLowerLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    const HullVertex& m = vertices[movingEnd];
-    const int code = classifyTangent(vertices, movingEnd, fixedEnd, m.prev, m.next);
-    return moveTo(moveFor(vertices, code, movingEnd, true, below), movingEnd);
+    return moveTo(chooseStep(vertices, movingEnd, fixedEnd, true, below).target, movingEnd);
 }
 
 int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    const HullVertex& m = vertices[movingEnd];
-    const int code = classifyTangent(vertices, fixedEnd, movingEnd, m.prev, m.next);
-    return moveTo(moveFor(vertices, code, movingEnd, false, below), movingEnd);
+    return moveTo(chooseStep(vertices, fixedEnd, movingEnd, false, below).target, movingEnd);
+}
+
+// Tangent ends that lie exactly where another record lies: the choice of
+// copy decides which chain between the copies stays on the outline. An end
+// at the position of lo (hi) becomes lo (hi) itself, so the outline runs
+// through both; two ends on one half at one position become one record,
+// since that point is then all the half keeps.
+void settleCopies(const HullVertex* v, int32_t lo, int32_t hi, TangentSearch& s) {
+    if (samePosition(v[s.upperLeft], v[lo])) s.upperLeft = lo;
+    if (samePosition(v[s.lowerLeft], v[lo])) s.lowerLeft = lo;
+    if (samePosition(v[s.upperLeft], v[s.lowerLeft])) s.upperLeft = s.lowerLeft;
+    if (samePosition(v[s.upperRight], v[hi])) s.upperRight = hi;
+    if (samePosition(v[s.lowerRight], v[hi])) s.lowerRight = hi;
+    if (samePosition(v[s.upperRight], v[s.lowerRight])) s.upperRight = s.lowerRight;
 }
 
 void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi) {
@@ -215,6 +256,7 @@ void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi) {
         linkExtremes(vertices, lo, hi);
         return;
     }
+    settleCopies(vertices, lo, hi, s);
     relink(vertices, s);
-    if (!closesThroughLo(vertices, lo, hi)) linkExtremes(vertices, lo, hi);
+    if (!closesThroughLoAndHi(vertices, lo, hi)) linkExtremes(vertices, lo, hi);
 }
