@@ -2,13 +2,13 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 
 #include "driver/point_reader.h"
+#include "driver/vertex_sort.h"
 #include "hull/build.h"
 #include "scene/store.h"
 
@@ -105,7 +105,7 @@ int prepareScene(VertexArray& array) {
     std::printf("\nuneto: %i", array.vertexCount);
 
     recordInput(array);
-    std::sort(array.vertices, array.vertices + array.vertexCount, sortsBefore);
+    sortVertices(array.vertices, array.vertexCount);
     // Fewer than two points have no hull: the scene keeps the input and the axes.
     if (array.vertexCount >= 2) {
         buildHull(array.vertices, 0, array.vertexCount - 1);
