@@ -225,7 +225,9 @@ TEST(ReaderMatchesFscanfOnRandomText, MidpointsBetweenFloats) {
         text += i % 3 == 0 ? "0001 " : i % 3 == 1 ? " " : "e0 ";
         std::snprintf(number, sizeof number, "%.60g", std::nextafter(mid, 0.0));
         text += number;
-        text += '\n';
+        // short forms of the same values, which take the reader's quick path
+        std::snprintf(number, sizeof number, " %.17g %.18f %.16g\n", mid, mid, std::nextafter(mid, INFINITY));
+        text += number;
     }
     expectSameAsFscanf(text);
 }

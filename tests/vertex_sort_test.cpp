@@ -87,6 +87,24 @@ std::vector<HullVertex> alreadySortedAndReversed(std::mt19937&) {
     return v;
 }
 
+// one x for all: the order comes from y alone, over a run longer than any
+// buffer the sort keeps
+std::vector<HullVertex> oneColumn(std::mt19937& r) {
+    std::uniform_real_distribution<float> y(-700, 700);
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 150000; ++i) v.push_back(at(i % 2 == 0 ? 0.0f : -0.0f, y(r)));
+    return v;
+}
+
+// x within a sliver, so the high bits of x are all alike and the split
+// happens far down in the mantissa
+std::vector<HullVertex> narrowX(std::mt19937& r) {
+    std::uniform_real_distribution<float> x(512.0f, 512.25f), y(0, 700);
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 300000; ++i) v.push_back(at(x(r), y(r)));
+    return v;
+}
+
 std::vector<HullVertex> allEqual(std::mt19937&) { return std::vector<HullVertex>(5000, at(3, 4)); }
 
 std::vector<HullVertex> tiny(std::mt19937& r) {
@@ -118,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Records, SortVerticesLikeStdSort,
                                            SortCase{"SignsAndZeros", signsAndZeros},
                                            SortCase{"AllFinitePatterns", allFinitePatterns},
                                            SortCase{"AlreadySortedAndReversed", alreadySortedAndReversed},
-                                           SortCase{"AllEqual", allEqual}, SortCase{"Tiny", tiny},
+                                           SortCase{"AllEqual", allEqual},
+                                           SortCase{"OneColumn", oneColumn}, SortCase{"NarrowX", narrowX}, SortCase{"Tiny", tiny},
                                            SortCase{"Circle", circle}),
                          [](const auto& info) { return std::string(info.param.name); });
 

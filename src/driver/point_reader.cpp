@@ -1,7 +1,9 @@
 #include "driver/point_reader.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -109,6 +111,33 @@ Scan scanNumber(const char* p, const char* end, bool atEof) {
     return s;
 }
 
+// Exact powers of ten in double; 10^19 is the largest a fraction of at most
+// 19 digits needs.
+constexpr double exactPowerOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+// digits / 10^fractionDigits correctly rounded to float, for at most 19
+// digits; false when this way cannot be sure of it. The quotient of two exact
+// doubles is the correctly rounded double, and rounding that to float gives
+// the correctly rounded float unless the double lies exactly halfway between
+// two floats (then the true value may lie on either side), which is left to
+// the full conversion, as are results outside the normal float range.
+bool shortDecimalToFloat(uint64_t digits, int fractionDigits, float& value) {
+    if (digits == 0) {
+        value = 0;
+        return true;
+    }
+    if (digits > (uint64_t{1} << 53)) return false;
+    const double quotient = static_cast<double>(digits) / exactPowerOfTen[fractionDigits];
+    if (quotient < 0x1p-126 || quotient > 0x1.fffffep127) return false;
+    const uint64_t bits = std::bit_cast<uint64_t>(quotient);
+    constexpr uint64_t belowFloatPrecision = (uint64_t{1} << 29) - 1;
+    constexpr uint64_t halfway = uint64_t{1} << 28;
+    if ((bits & belowFloatPrecision) == halfway) return false;
+    value = static_cast<float>(quotient);
+    return true;
+}
+
 float strtofOf(const char* begin, const char* end) {
     const std::string text(begin, end);
     return std::strtof(text.c_str(), nullptr);
@@ -171,6 +200,33 @@ bool PairReader::readNumber(float& value) {
         if (pos_ != end_) break;
         if (!refill()) return false;
     }
+
+    // Nearly every number in a point file is a short plain decimal followed by
+    // white space ("123.456789\n"): that takes exactly these characters and
+    // converts them whole, without the general scan.
+    {
+        const char* p = pos_;
+        const bool negative = *p == '-';
+        if (negative || *p == '+') ++p;
+        uint64_t digits = 0;
+        const char* q = p;
+        for (; q != end_ && isDigit(*q); ++q) digits = digits * 10 + static_cast<unsigned>(*q - '0');
+        const auto wholeDigits = q - p;
+        std::ptrdiff_t fractionDigits = 0;
+        if (q != end_ && *q == '.') {
+            const char* fraction = ++q;
+            for (; q != end_ && isDigit(*q); ++q) digits = digits * 10 + static_cast<unsigned>(*q - '0');
+            fractionDigits = q - fraction;
+        }
+        const auto allDigits = wholeDigits + fractionDigits;
+        if (allDigits >= 1 && allDigits <= 19 && q != end_ && isSpace(*q) &&
+            shortDecimalToFloat(digits, static_cast<int>(fractionDigits), value)) {
+            if (negative) value = -value;
+            pos_ = q;
+            return true;
+        }
+    }
+
     Scan s = scanNumber(pos_, end_, eof_);
     while (s.status == Scan::needMore) {
         if (!refill() && ended_) return false;
