@@ -3,12 +3,12 @@
 # (examples/scatter unless another example's name is given).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
 example="${1:-scatter}"
+cd "$root"
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)" --target hullview
+scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target hullview
 
-cd "$root/examples/$example"
-exec "$build/src/driver/hullview"
+cd "examples/$example"
+exec "$root/build/src/driver/hullview"

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless: the fuzz
+# targets for a bounded time, then the suite under AddressSanitizer and UBSan
+# and in the optimised build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+cd "$root"
+jobs=$(nproc)
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)"
+scripts/install-deps.sh
+source scripts/xvfb.sh
 
-source "$root/scripts/xvfb.sh"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+status=0
+echo "== fuzzing =="
+scripts/fuzz.sh || status=1
+for preset in sanitize default; do
+  echo "== $preset build =="
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" || status=1
+done
+exit $status

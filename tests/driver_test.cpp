@@ -81,13 +81,24 @@ TEST(ProgramConsole, UnreadableFileFailsToOpen) {
 // An endless stream of pairs under a memory limit: growing the array fails
 // for real, and the program says so instead of crashing.
 TEST(ProgramConsole, RunningOutOfMemoryWhileReadingIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
     const TempDir dir;
     const auto fifo = dir.path() / "koord.txt";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     signal(SIGPIPE, SIG_IGN);
     std::thread writer([&] {
-        const int fd = open(fifo.c_str(), O_WRONLY);
+        // Wait for the program to open its end, but not for ever: if it
+        // never starts, a blocking open would hang the test.
+        int fd = -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+            fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         if (fd < 0) return;
+        fcntl(fd, F_SETFL, 0);
         std::string chunk;
         for (int i = 0; i < 16384; ++i) chunk += "1 2\n";
         while (write(fd, chunk.data(), chunk.size()) > 0) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "hull/build.h"
@@ -88,6 +90,23 @@ TEST(BuildHull, BaseCasesOfASubrangeLinkOnlyWithinIt) {
     EXPECT_EQ(v[2].next, 3);
     EXPECT_EQ(v[3].next, 4);
     EXPECT_EQ(v[4].next, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SortVertices, OrdersLikeCompareVerticesAndPutsNaNLast) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<HullVertex> v{at(3, 1), at(-0.0f, 2), at(nan, 0), at(0.0f, 1), at(-5, nan), at(-5, 7), at(3, 1)};
+    sortVertices(v.data(), int32_t(v.size()));
+    // -0 and +0 are the same x, so y decides between them
+    const std::vector<std::pair<float, float>> expected{{-5, 7}, {-5, nan}, {0, 1}, {0, 2}, {3, 1}, {3, 1}, {nan, 0}};
+    for (size_t i = 0; i < v.size(); ++i) {
+        const auto [x, y] = expected[i];
+        EXPECT_TRUE(v[i].x == x || (std::isnan(x) && std::isnan(v[i].x))) << i;
+        EXPECT_TRUE(v[i].y == y || (std::isnan(y) && std::isnan(v[i].y))) << i;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,10 @@ inline bool sortsBefore(const HullVertex& a, const HullVertex& b) {
     return a.x < b.x || (a.x == b.x && a.y < b.y);
 }
 
+// Sorts the first `count` records in the order of compareVertices. Safe on
+// any bit pattern: NaNs sort after every number instead of breaking the sort.
+void sortVertices(HullVertex* vertices, int32_t count);
+
 // Doubled area of records i, i+1, i+2 below this magnitude counts as a left turn.
 inline constexpr float turnTolerance = 0.01f;
 
