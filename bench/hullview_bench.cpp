@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "driver/point_reader.h"
-#include "driver/vertex_sort.h"
 #include "hull/build.h"
 #include "hull/trace.h"
 

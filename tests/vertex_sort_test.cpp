@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/vertex_sort.h"
 #include "hull/build.h"
 
 namespace {
@@ -140,6 +139,31 @@ INSTANTIATE_TEST_SUITE_P(Records, SortVerticesLikeStdSort,
                                            SortCase{"OneColumn", oneColumn}, SortCase{"NarrowX", narrowX}, SortCase{"Tiny", tiny},
                                            SortCase{"Circle", circle}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// NaNs sort after every number, in x and, among equal x, in y; many of them,
+// so the wide first split and the long runs of one x both meet them.
+TEST(SortVertices, PutsNaNsLastAtAnySize) {
+    const float nan = std::nanf("");
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-10, 10);
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 200000; ++i) {
+        const unsigned pick = random() % 10;
+        v.push_back(at(pick == 0 ? nan : pick < 5 ? float(int(coordinate(random))) : coordinate(random),
+                       pick == 1 ? -nan : coordinate(random)));
+    }
+    const auto key = [](float f) {
+        const uint32_t bits = std::bit_cast<uint32_t>(f + 0.0f);
+        return std::isnan(f) ? UINT32_MAX : (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    };
+    sortVertices(v.data(), static_cast<int32_t>(v.size()));
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const auto a = std::pair(key(v[i - 1].x), key(v[i - 1].y));
+        const auto b = std::pair(key(v[i].x), key(v[i].y));
+        ASSERT_LE(a, b) << "position " << i;
+    }
+    EXPECT_TRUE(std::isnan(v.back().x));
+}
 
 // The two zeros are the same x: records (-0, 1) and (+0, 0) sort by y.
 TEST(SortVertices, NegativeAndPositiveZeroAreTheSameX) {

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "driver/point_reader.h"
-#include "driver/vertex_sort.h"
 #include "hull/build.h"
 #include "scene/store.h"
 

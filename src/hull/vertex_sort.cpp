@@ -1,8 +1,9 @@
-#include "driver/vertex_sort.h"
+#include "hull/build.h"
 
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -11,9 +12,10 @@ namespace {
 
 // Unsigned bits that order like the float itself: flip every bit of a
 // negative number, only the sign bit of a positive one. Adding +0 first makes
-// -0 into +0, so the two zeros, equal as floats, get the same bits. NaN never
-// reaches the sort: the reader ends the input at it.
+// -0 into +0, so the two zeros, equal as floats, get the same bits. Every NaN
+// gets the one key above +infinity.
 inline uint32_t orderedBits(float f) {
+    if (f != f) return UINT32_MAX;
     const uint32_t bits = std::bit_cast<uint32_t>(f + 0.0f);
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
