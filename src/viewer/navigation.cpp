@@ -1,1 +1,125 @@
-// mouse navigation and reshape: placeholder until the viewer lands
+#include "viewer/navigation.h"
+
+#include <GL/glut.h>
+
+#include <cmath>
+
+#include "viewer/viewer.h"
+
+int32_t lastMouseX = 0;
+int32_t lastMouseY = 0;
+bool panActive = false;
+bool zoomActive = false;
+bool rotateActive = false;
+Point grabPoint{0.0f, 0.0f};
+
+namespace {
+
+// Vertical drag in pixels that scales by e.
+constexpr double zoomPixelsPerE = 2100.0;
+constexpr double halfTurnDegrees = 180.0;
+
+int viewportWidth() {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return viewport[2];
+}
+
+// current * T(pivot) * step * T(-pivot), the pivot being the view centre at the eye's height
+template <typename Step>
+void aboutPivot(Step step) {
+    glTranslatef(viewCenterX, viewCenterY, viewDistance);
+    step();
+    glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+}
+
+}  // namespace
+
+NavigationMode chooseNavigationMode(bool zoom, bool pan, bool rotate) {
+    if (zoom || (pan && rotate)) return NavigationMode::zoom;
+    if (pan) return NavigationMode::pan;
+    if (rotate) return NavigationMode::rotate;
+    return NavigationMode::none;
+}
+
+float rotationAngle(int32_t dx, int32_t dy, int32_t viewportWidth) {
+    const float length = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    const float angle =
+        static_cast<float>(static_cast<double>(length) / (static_cast<double>(viewportWidth) + 1.0) * halfTurnDegrees);
+    return dx > 0 ? -angle : angle;
+}
+
+float zoomFactor(int32_t dy) { return static_cast<float>(std::exp(static_cast<double>(dy) / zoomPixelsPerE)); }
+
+WorldPoint cursorToWorld(int x, int y) {
+    GLint viewport[4];
+    GLdouble modelView[16];
+    GLdouble projection[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    WorldPoint world{0.0, 0.0, 0.0};
+    // The result code is not needed: every matrix used here is invertible.
+    gluUnProject(x, viewport[3] - y - 1, 0.0, modelView, projection, viewport, &world.x, &world.y, &world.z);
+    return world;
+}
+
+void onMouse(int button, int state, int x, int y) {
+    if (state != GLUT_DOWN) {
+        // any release ends the whole drag
+        panActive = false;
+        rotateActive = false;
+        zoomActive = false;
+        glutPostRedisplay();
+        return;
+    }
+    lastMouseX = x;
+    lastMouseY = y;
+    const WorldPoint world = cursorToWorld(x, y);
+    grabPoint = Point{static_cast<float>(world.x), static_cast<float>(world.y), static_cast<float>(world.z)};
+    // A second button adds its flag to the first.
+    if (button == GLUT_LEFT_BUTTON) panActive = true;
+    if (button == GLUT_MIDDLE_BUTTON) zoomActive = true;
+    if (button == GLUT_RIGHT_BUTTON) rotateActive = true;
+    glutPostRedisplay();
+}
+
+void onMotion(int x, int y) {
+    const int32_t dx = x - lastMouseX;
+    const int32_t dy = y - lastMouseY;
+    if (dx == 0 && dy == 0) return;
+
+    const WorldPoint world = cursorToWorld(x, y);
+    switch (chooseNavigationMode(zoomActive, panActive, rotateActive)) {
+        case NavigationMode::none: return;
+        case NavigationMode::pan:
+            // Measured from the grabbed point, not the last step: the earlier
+            // steps are in the matrix already, so the grabbed point stays under the cursor.
+            glTranslatef(static_cast<float>(world.x - grabPoint.x), static_cast<float>(world.y - grabPoint.y),
+                         static_cast<float>(world.z - grabPoint.z));
+            break;
+        case NavigationMode::rotate: {
+            const float angle = rotationAngle(dx, dy, viewportWidth());
+            aboutPivot([angle] { glRotatef(angle, 0.0f, 0.0f, 1.0f); });
+            break;
+        }
+        case NavigationMode::zoom: {
+            const float k = zoomFactor(dy);
+            aboutPivot([k] { glScalef(k, k, k); });
+            break;
+        }
+    }
+    lastMouseX = x;
+    lastMouseY = y;
+    glutPostRedisplay();
+}
+
+void onReshape(int width, int height) {
+    if (height == 0) height = 1;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    const float aspect = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
+    gluPerspective(viewFieldOfView, aspect, viewNear, viewFar);
+    // GL_PROJECTION stays current: navigation multiplies the projection.
+}

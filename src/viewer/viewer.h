@@ -1,5 +1,35 @@
 #pragma once
 
+#include "scene/store.h"
+
+inline constexpr const char* windowTitle = "Geometrija - prikaz zadatka";
+inline constexpr int initialWindowWidth = 1024;
+inline constexpr int initialWindowHeight = 700;
+inline constexpr int initialWindowX = 100;
+inline constexpr int initialWindowY = 50;
+
+// Field of view (degrees, vertical) and clipping planes of every perspective.
+inline constexpr double viewFieldOfView = 60.0;
+inline constexpr double viewNear = 1.0;
+inline constexpr double viewFar = 1000.0;
+
+struct ViewParameters {
+    float centerX = 0;
+    float centerY = 0;
+    float distance = 0;
+};
+
+// The camera framed from the scene bounds, in double and rounded to float:
+// the centre is the midpoint; the distance is the width term max.x + |min.x|
+// when five times it exceeds (strictly) the height term max.y + |min.y|,
+// else the height term.
+ViewParameters computeViewParameters(const Point& minimum, const Point& maximum);
+
+// Set once by runViewer; the pivot of rotation and zoom.
+extern float viewCenterX;
+extern float viewCenterY;
+extern float viewDistance;
+
 // Opens the window on the finished scene and runs GLUT's main loop; does not
 // return. The command line goes to glutInit unchanged.
 [[noreturn]] void runViewer(int argc, char** argv);

@@ -41,8 +41,10 @@ std::string slurp(const fs::path& file) {
 
 }  // namespace
 
-RunResult runProgram(const fs::path& workDir, const RunOptions& options) {
-    const TempDir capture;
+namespace {
+
+// Starts the program in its own process group, output into `capture`.
+pid_t spawnProgram(const fs::path& workDir, const RunOptions& options, const TempDir& capture) {
     const fs::path outFile = capture.path() / "stdout";
     const fs::path errFile = capture.path() / "stderr";
     const std::string script = options.shellPrefix + " exec \"" HULLVIEW_BINARY "\" >\"" + outFile.string() +
@@ -58,26 +60,64 @@ RunResult runProgram(const fs::path& workDir, const RunOptions& options) {
         execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    return child;
+}
 
+RunResult collect(int status, const TempDir& capture) {
     RunResult result;
+    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    result.out = slurp(capture.path() / "stdout");
+    result.err = slurp(capture.path() / "stderr");
+    return result;
+}
+
+}  // namespace
+
+RunResult runProgram(const fs::path& workDir, const RunOptions& options) {
+    const TempDir capture;
+    const pid_t child = spawnProgram(workDir, options, capture);
+
+    bool timedOut = false;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     for (;;) {
         const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
         if (std::chrono::steady_clock::now() > deadline) {
-            result.timedOut = true;
+            timedOut = true;
             kill(-child, SIGKILL);
             waitpid(child, &status, 0);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-    result.out = slurp(outFile);
-    result.err = slurp(errFile);
+    RunResult result = collect(status, capture);
+    result.timedOut = timedOut;
     return result;
+}
+
+BackgroundProgram::BackgroundProgram(const fs::path& workDir, const RunOptions& options)
+    : pid_(spawnProgram(workDir, options, capture_)) {}
+
+BackgroundProgram::~BackgroundProgram() {
+    if (!running()) return;
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+}
+
+bool BackgroundProgram::running() {
+    if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
+}
+
+RunResult BackgroundProgram::stop(int signal) {
+    if (running()) {
+        kill(pid_, signal);
+        waitpid(pid_, &status_, 0);
+        ended_ = true;
+    }
+    return collect(status_, capture_);
 }
 
 }  // namespace testing_support

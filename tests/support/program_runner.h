@@ -45,4 +45,25 @@ struct RunResult {
 // Runs the real program in `workDir` and collects what it wrote.
 RunResult runProgram(const std::filesystem::path& workDir, const RunOptions& options = {});
 
+// The real program running in the background, for tests that talk to its
+// window while it runs. Killed when the object goes, if still running.
+class BackgroundProgram {
+public:
+    BackgroundProgram(const std::filesystem::path& workDir, const RunOptions& options = {});
+    ~BackgroundProgram();
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+    int pid() const { return pid_; }
+    bool running();
+    // Sends `signal`, waits for the end and collects what it wrote.
+    RunResult stop(int signal);
+
+private:
+    TempDir capture_;
+    int pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+};
+
 }  // namespace testing_support

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "scene/store.h"
+
+// Mouse navigation. Every step multiplies the current matrix, which from the
+// first reshape on is the projection: steps act on eye coordinates, after the
+// model-view framing and before the perspective.
+
+// Navigation state, written only by the callbacks below.
+extern int32_t lastMouseX;  // window x of the last press or carried-out step
+extern int32_t lastMouseY;  // window y of the same, GLUT's: top left origin, y down
+extern bool panActive;      // left button pressed
+extern bool zoomActive;     // middle button pressed
+extern bool rotateActive;   // right button pressed
+extern Point grabPoint;     // world point under the cursor at the last press, on the near plane
+
+enum class NavigationMode { none, pan, rotate, zoom };
+
+// zoom wins, and left and right together zoom as well
+NavigationMode chooseNavigationMode(bool zoom, bool pan, bool rotate);
+
+// Degrees to turn about z for a step (dx, dy) in a viewport `viewportWidth`
+// wide: its length / (width + 1) * 180, negated when the step goes right, so
+// the picture turns clockwise then.
+float rotationAngle(int32_t dx, int32_t dy, int32_t viewportWidth);
+
+// e^(dy / 2100): dragging down (dy > 0) gives k > 1, which moves the scene
+// away; dx plays no part.
+float zoomFactor(int32_t dy);
+
+struct WorldPoint {
+    double x;
+    double y;
+    double z;
+};
+
+// The world point under window position (x, y), GLUT's coordinates, on the
+// near clipping plane (window depth 0), through the current matrices.
+WorldPoint cursorToWorld(int x, int y);
+
+// GLUT callbacks (glutMouseFunc, glutMotionFunc, glutReshapeFunc).
+void onMouse(int button, int state, int x, int y);
+void onMotion(int x, int y);
+void onReshape(int width, int height);

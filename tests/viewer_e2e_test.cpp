@@ -1,0 +1,370 @@
+// The real program in a real window on a private Xvfb: what it calls up to
+// its first frame, what the window shows, and how the mouse and a resize
+// change it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program_runner.h"
+#include "support/x_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::BackgroundProgram;
+using testing_support::PrivateXServer;
+using testing_support::RunOptions;
+using testing_support::TempDir;
+
+// Three points: the hull is the triangle itself, no join needed. With the
+// axes the bounds are (0, 0)-(120, 120): centre (60, 60), distance 120.
+constexpr const char* triangle = "10 10\n100 20\n50 90\n";
+constexpr double centerX = 60;
+constexpr double centerY = 60;
+constexpr double distance = 120;
+
+using Rgb = std::array<int, 3>;
+constexpr Rgb clearRgb{230, 230, 204};
+constexpr Rgb red{255, 0, 0};
+constexpr Rgb blue{0, 0, 255};
+constexpr Rgb purple{128, 0, 128};
+
+bool sameColor(const Rgb& a, const Rgb& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 1) return false;
+    return true;
+}
+
+std::string shell(const std::string& command) {
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // rows from the top
+
+    Rgb at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // whether a pixel within `radius` of (x, y) has the colour
+    bool hasNear(double x, double y, const Rgb& color, int radius = 2) const {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (sameColor(at(static_cast<int>(std::floor(x)) + dx, static_cast<int>(std::floor(y)) + dy), color))
+                    return true;
+        return false;
+    }
+};
+
+std::optional<Image> readPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    Image image;
+    in >> magic >> image.width >> image.height >> maxValue;
+    if (magic != "P6" || maxValue != 255 || image.width <= 0) return std::nullopt;
+    in.get();
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+    if (!in) return std::nullopt;
+    return image;
+}
+
+// Where the scene point (x, y, 0) shows under the framing: model-view
+// translation by minus (centre, distance), perspective 60 degrees of the
+// window's aspect. Image coordinates, y down.
+struct Framing {
+    int width;
+    int height;
+    std::array<double, 2> imageOf(double x, double y) const {
+        const double f = 1.0 / std::tan(std::numbers::pi / 6);
+        const double aspect = static_cast<double>(static_cast<float>(static_cast<double>(width) / height));
+        const double ndcX = f / aspect * (x - centerX) / distance;
+        const double ndcY = f * (y - centerY) / distance;
+        return {(ndcX + 1) / 2 * width, height - (ndcY + 1) / 2 * height};
+    }
+};
+
+class ProgramWindow : public ::testing::Test {
+protected:
+    virtual const char* koord() const { return triangle; }
+    virtual const char* countMessage() const { return "\nuneto: 3"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(server_.started()) << "Xvfb did not start";
+        dir_.write("koord.txt", koord());
+        RunOptions options;
+        options.extraEnvironment = {"DISPLAY=" + server_.display(), "ASAN_OPTIONS=detect_leaks=0"};
+        program_.emplace(dir_.path(), options);
+        window_ = x("timeout 20 xdotool search --sync --onlyvisible --name 'Geometrija - prikaz zadatka'");
+        ASSERT_FALSE(window_.empty()) << "no window";
+        window_ = window_.substr(0, window_.find('\n'));
+        // the first frame is there once the background shows
+        ASSERT_TRUE(awaitImage([](const Image& i) { return sameColor(i.at(i.width - 3, 3), clearRgb); }));
+    }
+
+    void TearDown() override {
+        if (!program_) return;
+        EXPECT_TRUE(program_->running()) << "the program ended by itself";
+        const auto result = program_->stop(SIGTERM);
+        EXPECT_EQ(result.signal, SIGTERM);
+        EXPECT_EQ(result.out, countMessage());
+    }
+
+    std::string x(const std::string& command) const { return shell("DISPLAY=" + server_.display() + " " + command); }
+
+    std::optional<Image> screenshot() const {
+        const std::string file = (dir_.path() / "shot.ppm").string();
+        x("import -window " + window_ + " -depth 8 ppm:" + file + " 2>/dev/null");
+        return readPpm(file);
+    }
+
+    // Takes screenshots until one satisfies `ready` (the program redraws
+    // continuously, but events take a moment to arrive); keeps the last.
+    bool awaitImage(const std::function<bool(const Image&)>& ready) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (auto image = screenshot()) {
+                last_ = *image;
+                if (ready(last_)) return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    void drag(int button, int x0, int y0, int x1, int y1) {
+        x("xdotool mousemove --window " + window_ + " " + std::to_string(x0) + " " + std::to_string(y0) +
+          " mousedown " + std::to_string(button) + " mousemove --window " + window_ + " " + std::to_string(x1) + " " +
+          std::to_string(y1) + " mouseup " + std::to_string(button));
+    }
+
+    PrivateXServer server_;
+    TempDir dir_;
+    std::optional<BackgroundProgram> program_;
+    std::string window_;
+    Image last_;
+};
+
+TEST_F(ProgramWindow, FirstFrameShowsTheHullTheVerticesAndTheAxesWhereTheCameraPutsThem) {
+    const Framing framing{1024, 700};
+    ASSERT_EQ(last_.width, 1024);
+    ASSERT_EQ(last_.height, 700);
+    const auto edge = framing.imageOf(55, 15);    // middle of the edge (10, 10)-(100, 20)
+    const auto vertex = framing.imageOf(100, 20);
+    const auto xAxis = framing.imageOf(90, 0);
+    const auto yAxis = framing.imageOf(0, 90);
+    const auto empty = framing.imageOf(110, 100);
+    EXPECT_TRUE(last_.hasNear(edge[0], edge[1], blue)) << edge[0] << ", " << edge[1];
+    EXPECT_TRUE(last_.hasNear(vertex[0], vertex[1], red, 1));
+    EXPECT_TRUE(last_.hasNear(xAxis[0], xAxis[1], purple));
+    EXPECT_TRUE(last_.hasNear(yAxis[0], yAxis[1], purple));
+    EXPECT_TRUE(sameColor(last_.at(static_cast<int>(empty[0]), static_cast<int>(empty[1])), clearRgb));
+    EXPECT_TRUE(sameColor(last_.at(512, 350), clearRgb));  // the triangle is not filled
+}
+
+// From the framing, a zoom keeps the image of the origin and scales the
+// picture about it by k / (2k - 1): dragging down shrinks it.
+TEST_F(ProgramWindow, MiddleDragDownShrinksThePictureTowardsTheImageOfTheOrigin) {
+    const Framing framing{1024, 700};
+    const auto origin = framing.imageOf(0, 0);
+    const auto axisEnd = framing.imageOf(120, 0);
+    drag(2, 512, 200, 512, 500);
+    const double k = std::exp(300.0 / 2100.0);
+    const double scale = k / (2 * k - 1);
+    const double endX = origin[0] + scale * (axisEnd[0] - origin[0]);
+    ASSERT_TRUE(awaitImage([&](const Image& i) { return !i.hasNear(axisEnd[0], axisEnd[1], purple, 1); }))
+        << "the picture did not change";
+    EXPECT_TRUE(last_.hasNear(endX, origin[1], purple, 2)) << "axis end expected near x " << endX;
+    EXPECT_TRUE(last_.hasNear(origin[0], origin[1], purple, 2)) << "the origin moved";
+    EXPECT_TRUE(sameColor(last_.at(static_cast<int>(endX) + 6, static_cast<int>(origin[1])), clearRgb));
+}
+
+// A rightward step turns the picture clockwise about the image of
+// (2 * centre) by its length / (width + 1) * 180 degrees.
+TEST_F(ProgramWindow, RightDragToTheRightTurnsThePictureClockwise) {
+    const Framing framing{1024, 700};
+    const auto pivot = framing.imageOf(2 * centerX, 2 * centerY);
+    const auto vertex = framing.imageOf(100, 20);
+    drag(3, 300, 400, 400, 400);
+    const double angle = 100.0 / 1025.0 * std::numbers::pi;  // clockwise on screen
+    // in image coordinates (y down) a clockwise turn by a is a turn by +a
+    const double vx = vertex[0] - pivot[0];
+    const double vy = vertex[1] - pivot[1];
+    const double turnedX = pivot[0] + vx * std::cos(angle) - vy * std::sin(angle);
+    const double turnedY = pivot[1] + vx * std::sin(angle) + vy * std::cos(angle);
+    ASSERT_TRUE(awaitImage([&](const Image& i) { return i.hasNear(turnedX, turnedY, red, 2); }))
+        << "no red vertex near " << turnedX << ", " << turnedY;
+    EXPECT_FALSE(last_.hasNear(vertex[0], vertex[1], red, 1));
+}
+
+// The scene plane follows the cursor at 1 / distance of its travel.
+TEST_F(ProgramWindow, LeftDragPansThePictureByTheTravelOverTheDistance) {
+    const Framing framing{1024, 700};
+    const auto onYAxis = framing.imageOf(0, 60);
+    const int row = static_cast<int>(onYAxis[1]);
+    auto axisColumn = [&](const Image& i) {
+        for (int x = 150; x < 300; ++x)
+            if (sameColor(i.at(x, row), purple)) return x;
+        return -1;
+    };
+    const int before = axisColumn(last_);
+    ASSERT_NE(before, -1);
+    drag(1, 100, 300, 700, 300);  // 600 pixels: 5 pixels on the scene plane
+    ASSERT_TRUE(awaitImage([&](const Image& i) { return axisColumn(i) != before; })) << "the picture did not move";
+    EXPECT_NEAR(axisColumn(last_) - before, 600.0 / distance, 1.0);
+}
+
+// A resize refits the perspective to the new aspect and drops the zoom.
+TEST_F(ProgramWindow, ResizeReturnsTheFramingForTheNewSize) {
+    drag(2, 512, 200, 512, 500);
+    const Framing framing{800, 400};
+    const auto origin = framing.imageOf(0, 0);
+    const auto axisEnd = framing.imageOf(120, 0);
+    x("xdotool windowsize " + window_ + " 800 400");
+    ASSERT_TRUE(awaitImage([&](const Image& i) {
+        return i.width == 800 && i.height == 400 && i.hasNear(axisEnd[0], axisEnd[1], purple, 1);
+    })) << "no axis end near " << axisEnd[0] << ", " << axisEnd[1];
+    EXPECT_TRUE(last_.hasNear(origin[0], origin[1], purple, 1));
+    const auto vertex = framing.imageOf(100, 20);
+    EXPECT_TRUE(last_.hasNear(vertex[0], vertex[1], red, 1));
+}
+
+// Two points far right: the width term 2000 + 1024 puts the scene plane
+// beyond the far plane, and nothing clamps it.
+class FarProgramWindow : public ProgramWindow {
+protected:
+    const char* koord() const override { return "2000 0\n2000 10\n"; }
+    const char* countMessage() const override { return "\nuneto: 2"; }
+};
+
+TEST_F(FarProgramWindow, SceneBeyondTheFarPlaneShowsOnlyTheClearColour) {
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(awaitImage([](const Image&) { return true; }));
+    int other = 0;
+    for (int y = 0; y < last_.height; ++y)
+        for (int x = 0; x < last_.width; ++x) other += sameColor(last_.at(x, y), clearRgb) ? 0 : 1;
+    EXPECT_EQ(other, 0);
+}
+
+TEST(ProgramWithoutDisplay, GlutEndsTheRunAfterTheCompleteConsoleOutput) {
+    const TempDir dir;
+    dir.write("koord.txt", triangle);
+    const auto result = testing_support::runProgram(dir.path());  // DISPLAY unset
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.out, "\nuneto: 3");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("freeglut"), std::string::npos) << result.err;
+}
+
+// ---- the calls up to the first frame, recorded in the real program ----
+
+std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string aspectOf(int width, int height) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", static_cast<double>(static_cast<float>(static_cast<double>(width) / height)));
+    return text;
+}
+
+TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
+    const PrivateXServer server;
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    const TempDir dir;
+    dir.write("koord.txt", triangle);
+    const auto log = dir.path() / "calls.txt";
+    RunOptions options;
+    // the recorder ends the program once the first frame is presented
+    options.extraEnvironment = {"DISPLAY=" + server.display(), "LD_PRELOAD=" GL_RECORDER_PRELOAD,
+                                "GL_RECORDER_OUTPUT=" + log.string(),
+                                // a sanitized build would refuse a library loaded ahead of its runtime
+                                "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    const auto result = testing_support::runProgram(dir.path(), options);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.out, "\nuneto: 3");
+
+    const std::string points = "glBegin(0)";
+    const std::string lines = "glBegin(1)";
+    const std::string dot = "glPointSize(4)";
+    const std::string black = "glColor3f(0, 0, 0)";
+    const std::string redColor = "glColor3f(1, 0, 0)";
+    const std::string blueColor = "glColor3f(0, 0, 1)";
+    const std::string purpleColor = "glColor3f(0.5, 0, 0.5)";
+    auto v = [](const char* xy) { return std::string("glVertex3f(") + xy + ", 0)"; };
+    std::vector<std::string> expected{
+        "glutInit(1)",
+        "glutInitDisplayMode(18)",
+        "glutInitWindowSize(1024, 700)",
+        "glutInitWindowPosition(100, 50)",
+        "glutCreateWindow(\"Geometrija - prikaz zadatka\")",
+        "glClearColor(0.899999976, 0.899999976, 0.800000012, 0)",
+        "glMatrixMode(5889)",
+        "glLoadIdentity()",
+        "gluPerspective(60, 1, 1, 1000)",
+        "gluLookAt(60, 60, 120, 60, 60, 0, 0, 1, 0)",
+        "glMatrixMode(5888)",
+        "glLoadIdentity()",
+        "glTranslatef(-60, -60, -120)",
+        "glutDisplayFunc(f0)",
+        "glutIdleFunc(f0)",
+        "glutMouseFunc(f1)",
+        "glutMotionFunc(f2)",
+        "glutReshapeFunc(f3)",
+        "glutMainLoop()",
+        // the reshape GLUT delivers before the first frame
+        "glMatrixMode(5889)",
+        "glLoadIdentity()",
+        "glViewport(0, 0, 1024, 700)",
+        "gluPerspective(60, " + aspectOf(1024, 700) + ", 1, 1000)",
+        // the first frame
+        "glClear(16640)",
+        "glPushMatrix()",
+    };
+    // hull edges counter-clockwise from the leftmost point, then the axes
+    const std::vector<std::pair<const char*, const char*>> segments{
+        {"10, 10", "100, 20"}, {"100, 20", "50, 90"}, {"50, 90", "10, 10"}, {"0, 0", "120, 0"}, {"0, 0", "0, 120"}};
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const auto& [a, b] = segments[i];
+        for (const std::string& call : {dot, i < 3 ? blueColor : purpleColor, lines, v(a), v(b), std::string("glEnd()"),
+                                        points, v(a), v(b), std::string("glEnd()")})
+            expected.push_back(call);
+    }
+    // the input in file order, then each hull vertex twice
+    const std::vector<std::pair<const char*, bool>> scenePoints{
+        {"10, 10", false}, {"100, 20", false}, {"50, 90", false}, {"10, 10", true}, {"100, 20", true},
+        {"100, 20", true}, {"50, 90", true},   {"50, 90", true},  {"10, 10", true}};
+    for (const auto& [xy, onHull] : scenePoints)
+        for (const std::string& call : {onHull ? redColor : black, dot, points, v(xy), std::string("glEnd()")})
+            expected.push_back(call);
+    for (const char* call : {"glPopMatrix()", "glFlush()", "glutSwapBuffers()"}) expected.emplace_back(call);
+
+    EXPECT_EQ(readLines(log), expected);
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "scene_test_support.h"
+#include "support/gl_recorder.h"
+#include "support/gl_window.h"
+#include "viewer/navigation.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+// ---- framing from the bounds ----
+
+struct FramingCase {
+    const char* name;
+    Point minimum;
+    Point maximum;
+    ViewParameters expected;
+    friend void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Framing : public ::testing::TestWithParam<FramingCase> {};
+
+TEST_P(Framing, CentreIsTheMidpointAndDistanceTheWidthOrHeightTerm) {
+    const FramingCase& c = GetParam();
+    const ViewParameters view = computeViewParameters(c.minimum, c.maximum);
+    EXPECT_EQ(view.centerX, c.expected.centerX);
+    EXPECT_EQ(view.centerY, c.expected.centerY);
+    EXPECT_EQ(view.distance, c.expected.distance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, Framing,
+    ::testing::Values(
+        FramingCase{"AxesAlone", {0, 0}, {120, 120}, {60, 60, 120}},
+        FramingCase{"NegativeMinimumAddsItsSize", {-30, -10}, {50, 20}, {10, 5, 80}},
+        FramingCase{"PositiveMinimumIsAddedNotSubtracted", {40, 10}, {100, 60}, {70, 35, 140}},
+        FramingCase{"TallSceneTakesTheHeight", {0, 0}, {10, 100}, {5, 50, 100}},
+        FramingCase{"FiveTimesWidthEqualToHeightTakesTheHeight", {0, 0}, {10, 50}, {5, 25, 50}},
+        FramingCase{"FiveTimesWidthAboveHeightTakesTheWidth", {0, 0}, {10, 49}, {5, 24.5f, 10}},
+        FramingCase{"InitialCorners", initialBoundsMin, initialBoundsMax, {512, 350, 1024}},
+        FramingCase{"BeyondTheFarPlane", {-600, -20}, {600, 300}, {0, 140, 1200}},
+        // in double 5 * W = 5.00000005 > 5; a float sum would round W to 1 and take H
+        FramingCase{"ComparedBeforeRounding", {-1e-8f, 0}, {1, 5}, {0.5f, 2.5f, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the small pure pieces of navigation ----
+
+TEST(NavigationMode, ZoomWinsAndLeftWithRightZooms) {
+    using enum NavigationMode;
+    struct Row {
+        bool zoom, pan, rotate;
+        NavigationMode mode;
+    };
+    const Row rows[] = {{true, false, false, zoom}, {true, true, false, zoom},  {true, false, true, zoom},
+                        {true, true, true, zoom},   {false, true, true, zoom},  {false, true, false, pan},
+                        {false, false, true, rotate}, {false, false, false, none}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(chooseNavigationMode(r.zoom, r.pan, r.rotate), r.mode) << r.zoom << r.pan << r.rotate;
+    }
+}
+
+TEST(RotationAngle, IsStepLengthOverWidthPlusOneTimesHalfATurnNegatedForRightwardSteps) {
+    EXPECT_FLOAT_EQ(rotationAngle(3, 4, 99), -9.0f);
+    EXPECT_FLOAT_EQ(rotationAngle(-3, -4, 99), 9.0f);
+    EXPECT_GT(rotationAngle(-3, 4, 99), 0.0f);
+    EXPECT_GT(rotationAngle(0, 7, 99), 0.0f);  // purely vertical: counter-clockwise
+    EXPECT_GT(rotationAngle(0, -7, 99), 0.0f);
+    // a step as long as the viewport is wide turns by just under half a turn
+    EXPECT_FLOAT_EQ(rotationAngle(-1024, 0, 1024), 1024.0f / 1025.0f * 180.0f);
+    EXPECT_LT(rotationAngle(-1024, 0, 1024), 180.0f);
+}
+
+TEST(ZoomFactor, IsEToTheStepOver2100) {
+    EXPECT_EQ(zoomFactor(0), 1.0f);
+    EXPECT_EQ(zoomFactor(2100), static_cast<float>(std::numbers::e));
+    EXPECT_EQ(zoomFactor(-2100), static_cast<float>(1.0 / std::numbers::e));
+    EXPECT_EQ(zoomFactor(21), static_cast<float>(std::exp(0.01)));  // no integer division
+}
+
+// ---- the callbacks in a real GL context ----
+
+using Matrix = std::array<double, 16>;
+
+Matrix projectionMatrix() {
+    Matrix m{};
+    glGetDoublev(GL_PROJECTION_MATRIX, m.data());
+    return m;
+}
+
+Matrix modelViewMatrix() {
+    Matrix m{};
+    glGetDoublev(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+}
+
+// gluPerspective(60, aspect, 1, 1000), column-major
+Matrix perspective(double aspect) {
+    const double f = 1.0 / std::tan(30.0 * std::numbers::pi / 180.0);
+    Matrix m{};
+    m[0] = f / aspect;
+    m[5] = f;
+    m[10] = (1000.0 + 1.0) / (1.0 - 1000.0);
+    m[11] = -1;
+    m[14] = 2 * 1000.0 * 1.0 / (1.0 - 1000.0);
+    return m;
+}
+
+void expectMatrixNear(const Matrix& got, const Matrix& expected, double tolerance = 1e-5) {
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], expected[i], tolerance) << "element " << i;
+}
+
+struct WindowPoint {
+    double x;
+    double y;
+};
+
+// where the scene point (x, y, 0) shows in the window, GL's y up
+WindowPoint imageOf(double x, double y) {
+    const Matrix mv = modelViewMatrix();
+    const Matrix p = projectionMatrix();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    WindowPoint w{};
+    double depth = 0;
+    gluProject(x, y, 0, mv.data(), p.data(), viewport, &w.x, &w.y, &depth);
+    return w;
+}
+
+// The program's state right after runViewer and the first reshape, on
+// bounds (0, 0)-(120, 120): model-view framing, plain perspective.
+class Navigation : public testing_support::GlWindowTest {
+protected:
+    static constexpr int width = 100;
+    static constexpr int height = 100;
+
+    void SetUp() override {
+        GlWindowTest::SetUp();
+        if (IsSkipped()) return;
+        lastMouseX = 0;
+        lastMouseY = 0;
+        panActive = zoomActive = rotateActive = false;
+        grabPoint = Point{0, 0};
+        const ViewParameters view = computeViewParameters(Point{0, 0}, Point{120, 120});
+        viewCenterX = view.centerX;
+        viewCenterY = view.centerY;
+        viewDistance = view.distance;
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+        onReshape(width, height);
+        gl_recorder::resetRedisplayRequests();
+    }
+
+    struct Flags {
+        bool pan, zoom, rotate;
+        bool operator==(const Flags&) const = default;
+    };
+    static Flags flags() { return {panActive, zoomActive, rotateActive}; }
+};
+
+TEST_F(Navigation, ReshapeSetsViewportAndPerspectiveAndLeavesTheProjectionCurrent) {
+    onReshape(80, 40);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 80, 40}));
+    expectMatrixNear(projectionMatrix(), perspective(2.0));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_PROJECTION);
+}
+
+TEST_F(Navigation, ReshapeToHeightZeroTakesHeightOne) {
+    gl_recorder::start();
+    onReshape(50, 0);
+    const auto calls = gl_recorder::stop();
+    EXPECT_EQ(calls, (std::vector<std::string>{"glMatrixMode(" + std::to_string(GL_PROJECTION) + ")", "glLoadIdentity()",
+                                               "glViewport(0, 0, 50, 1)",
+                                               "gluPerspective(60, 50, 1, 1000)"}));
+}
+
+TEST_F(Navigation, ReshapeDiscardsAllNavigation) {
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 50, 50);
+    onMotion(70, 60);
+    onMouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 70, 60);
+    onMotion(70, 90);
+    ASSERT_GT(std::abs(projectionMatrix()[0] - perspective(1.0)[0]), 1e-3);
+    onReshape(width, height);
+    expectMatrixNear(projectionMatrix(), perspective(1.0));
+}
+
+struct Event {
+    enum Kind { press, release } kind;
+    int button;
+};
+
+struct FlagsCase {
+    const char* name;
+    std::vector<Event> events;
+    bool pan, zoom, rotate;
+    friend void PrintTo(const FlagsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NavigationFlags : public Navigation, public ::testing::WithParamInterface<FlagsCase> {};
+
+TEST_P(NavigationFlags, FollowPressesAndReleases) {
+    const FlagsCase& c = GetParam();
+    int x = 10;
+    for (const Event& e : c.events) {
+        onMouse(e.button, e.kind == Event::press ? GLUT_DOWN : GLUT_UP, x, 20 + x);
+        x += 5;
+    }
+    EXPECT_EQ(flags(), (Flags{c.pan, c.zoom, c.rotate}));
+    EXPECT_EQ(gl_recorder::redisplayRequests(), static_cast<int>(c.events.size()));
+}
+
+constexpr int left = GLUT_LEFT_BUTTON;
+constexpr int middle = GLUT_MIDDLE_BUTTON;
+constexpr int right = GLUT_RIGHT_BUTTON;
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, NavigationFlags,
+    ::testing::Values(
+        FlagsCase{"LeftPans", {{Event::press, left}}, true, false, false},
+        FlagsCase{"MiddleZooms", {{Event::press, middle}}, false, true, false},
+        FlagsCase{"RightRotates", {{Event::press, right}}, false, false, true},
+        FlagsCase{"SecondButtonAddsItsFlag", {{Event::press, left}, {Event::press, right}}, true, false, true},
+        FlagsCase{"ReleaseOfEitherClearsAll",
+                  {{Event::press, left}, {Event::press, middle}, {Event::release, left}}, false, false, false},
+        FlagsCase{"ReleaseOfAButtonNotHeldClearsAll", {{Event::press, right}, {Event::release, left}}, false, false,
+                  false},
+        FlagsCase{"Button3SetsNothing", {{Event::press, 3}}, false, false, false},
+        FlagsCase{"Button3KeepsTheOthers", {{Event::press, middle}, {Event::press, 4}}, false, true, false},
+        FlagsCase{"ReleaseOfButton3ClearsAll", {{Event::press, left}, {Event::press, 3}, {Event::release, 3}},
+                  false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Navigation, AnyPressRecordsThePositionAndTheGrabbedPointOnTheNearPlane) {
+    onMouse(3, GLUT_DOWN, 50, 49);  // GL row 100 - 49 - 1 = 50: the window centre
+    EXPECT_EQ(lastMouseX, 50);
+    EXPECT_EQ(lastMouseY, 49);
+    // on the near plane, depth 1 in front of the eye at (60, 60, 120)
+    EXPECT_NEAR(grabPoint.x, 60.0, 1e-4);
+    EXPECT_NEAR(grabPoint.y, 60.0, 1e-4);
+    EXPECT_NEAR(grabPoint.z, 119.0, 1e-3);
+    EXPECT_EQ(grabPoint.color, colorBlack);
+    onMouse(3, GLUT_DOWN, 75, 24);  // a quarter of the window right and up
+    const double halfWidthAtNear = std::tan(30.0 * std::numbers::pi / 180.0);
+    EXPECT_NEAR(grabPoint.x, 60.0 + 0.5 * halfWidthAtNear, 1e-4);
+    EXPECT_NEAR(grabPoint.y, 60.0 + 0.5 * halfWidthAtNear, 1e-4);
+}
+
+TEST_F(Navigation, MotionAtTheLastPositionDoesNothing) {
+    onMouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 30, 40);
+    const Matrix before = projectionMatrix();
+    gl_recorder::resetRedisplayRequests();
+    gl_recorder::start();
+    onMotion(30, 40);
+    EXPECT_EQ(gl_recorder::stop(), std::vector<std::string>{});
+    EXPECT_EQ(projectionMatrix(), before);
+    EXPECT_EQ(gl_recorder::redisplayRequests(), 0);
+}
+
+TEST_F(Navigation, MotionWithNoFlagDoesNothingAndKeepsTheLastPosition) {
+    onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 30, 40);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 30, 40);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_UP, 30, 40);  // left is still held, yet navigation stops
+    const Matrix before = projectionMatrix();
+    gl_recorder::resetRedisplayRequests();
+    onMotion(60, 70);
+    EXPECT_EQ(projectionMatrix(), before);
+    EXPECT_EQ(gl_recorder::redisplayRequests(), 0);
+    EXPECT_EQ(lastMouseX, 30);
+    EXPECT_EQ(lastMouseY, 40);
+}
+
+TEST_F(Navigation, HorizontalZoomStepChangesNothingYetMovesOnAndRedisplays) {
+    onMouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 30, 40);
+    const Matrix before = projectionMatrix();
+    gl_recorder::resetRedisplayRequests();
+    gl_recorder::start();
+    onMotion(45, 40);
+    const auto calls = gl_recorder::stop();
+    EXPECT_EQ(calls, (std::vector<std::string>{"glTranslatef(60, 60, 120)", "glScalef(1, 1, 1)",
+                                               "glTranslatef(-60, -60, -120)", "glutPostRedisplay()"}));
+    expectMatrixNear(projectionMatrix(), before);  // up to float rounding of the translations
+    EXPECT_EQ(lastMouseX, 45);
+    EXPECT_EQ(lastMouseY, 40);
+    EXPECT_EQ(gl_recorder::redisplayRequests(), 1);
+}
+
+double distance(WindowPoint a, WindowPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Zooming from the framing keeps the image of the scene origin and scales
+// the picture about it by k / (2k - 1).
+TEST_F(Navigation, ZoomScalesAboutTheImageOfTheOrigin) {
+    const WindowPoint origin = imageOf(0, 0);
+    const WindowPoint axisEnd = imageOf(120, 0);
+    onMouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 50, 10);
+    onMotion(50, 40);  // down: k > 1
+    onMotion(52, 61);  // the horizontal part plays no part
+    const double k = std::exp(51.0 / 2100.0);
+    const WindowPoint originAfter = imageOf(0, 0);
+    EXPECT_NEAR(originAfter.x, origin.x, 1e-3);
+    EXPECT_NEAR(originAfter.y, origin.y, 1e-3);
+    EXPECT_NEAR(distance(imageOf(120, 0), originAfter) / distance(axisEnd, origin), k / (2 * k - 1), 1e-5);
+    EXPECT_LT(distance(imageOf(120, 0), originAfter), distance(axisEnd, origin));
+}
+
+// Rotation turns the picture about the image of (2 * centre), clockwise on
+// screen for a step with a rightward part, counter-clockwise otherwise.
+struct RotationCase {
+    const char* name;
+    int dx, dy;
+    friend void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NavigationRotation : public Navigation, public ::testing::WithParamInterface<RotationCase> {};
+
+TEST_P(NavigationRotation, TurnsAboutTheImageOfTwiceTheCentre) {
+    const RotationCase& c = GetParam();
+    const WindowPoint pivot = imageOf(120, 120);
+    const WindowPoint before = imageOf(0, 0);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 40, 40);
+    onMotion(40 + c.dx, 40 + c.dy);
+    const WindowPoint after = imageOf(0, 0);
+    const WindowPoint pivotAfter = imageOf(120, 120);
+    EXPECT_NEAR(pivotAfter.x, pivot.x, 1e-3);
+    EXPECT_NEAR(pivotAfter.y, pivot.y, 1e-3);
+    const double turned = std::atan2(after.y - pivot.y, after.x - pivot.x) - std::atan2(before.y - pivot.y, before.x - pivot.x);
+    const double expected = std::hypot(c.dx, c.dy) / (width + 1) * std::numbers::pi * (c.dx > 0 ? -1 : 1);
+    EXPECT_NEAR(turned, expected, 1e-5);  // positive: counter-clockwise, GL's y up
+    EXPECT_NEAR(distance(after, pivot), distance(before, pivot), 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, NavigationRotation,
+                         ::testing::Values(RotationCase{"RightIsClockwise", 6, 0},
+                                           RotationCase{"RightAndUpIsClockwise", 3, -4},
+                                           RotationCase{"LeftIsCounterClockwise", -6, 0},
+                                           RotationCase{"DownIsCounterClockwise", 0, 5},
+                                           RotationCase{"UpIsCounterClockwise", 0, -5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The grabbed point on the near plane follows the cursor; the scene plane
+// moves by 1 / viewDistance of the cursor's travel.
+TEST_F(Navigation, PanKeepsTheGrabbedPointUnderTheCursor) {
+    const WindowPoint origin = imageOf(0, 0);
+    onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 20, 30);
+    const Point grabbed = grabPoint;
+    onMotion(50, 35);
+    onMotion(80, 10);
+    const Matrix mv = modelViewMatrix();
+    const Matrix p = projectionMatrix();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(grabbed.x, grabbed.y, grabbed.z, mv.data(), p.data(), viewport, &wx, &wy, &wz);
+    EXPECT_NEAR(wx, 80, 0.01);
+    EXPECT_NEAR(wy, height - 10 - 1, 0.01);
+    const WindowPoint moved = imageOf(0, 0);
+    EXPECT_NEAR(moved.x - origin.x, 60.0 / 120.0, 1e-3);
+    EXPECT_NEAR(moved.y - origin.y, 20.0 / 120.0, 1e-3);
+    EXPECT_EQ(grabPoint.x, grabbed.x);  // every step measures from the press
+    EXPECT_EQ(lastMouseX, 80);
+    EXPECT_EQ(gl_recorder::redisplayRequests(), 3);
+}
+
+TEST_F(Navigation, NavigationNeverTouchesTheModelView) {
+    const Matrix before = modelViewMatrix();
+    onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 20, 30);
+    onMotion(50, 35);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 50, 35);
+    onMotion(60, 55);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_UP, 60, 55);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 60, 55);
+    onMotion(20, 50);
+    EXPECT_EQ(modelViewMatrix(), before);
+}
+
+}  // namespace
