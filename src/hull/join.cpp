@@ -114,12 +114,12 @@ bool upperSearch(const HullVertex* v, int64_t stepLimit, TangentSearch& s) {
     while (s.upperLeftMoved || s.upperRightMoved) {
         if (steps >= stepLimit) return false;
         if (s.upperLeftMoved) {
-            std::fputs("gore levo\n", traceStream);
+            traceText("gore levo\n");
             stepUpperLeftOf(v, s.upperRight, s);
             ++steps;
         }
         if (s.upperRightMoved) {
-            std::fputs("gore desno\n", traceStream);
+            traceText("gore desno\n");
             stepUpperRightOf(v, s);
             ++steps;
         }
@@ -184,7 +184,7 @@ int stepUpperLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingE
     const HullVertex& m = vertices[movingEnd];
     const int code = classifyTangent(vertices, movingEnd, fixedEnd, m.prev, m.next);
     const int32_t target = moveFor(vertices, code, movingEnd, true, above);
-    if (target != noLink && code >= 6) std::putc('0' + code, traceStream);
+    if (target != noLink && code >= 6) putc_unlocked('0' + code, traceStream);
     return moveTo(target, movingEnd);
 }
 
