@@ -1,18 +1,49 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 // Reads the point file pair by pair, converting exactly as
-// fscanf(file, "%f %f", &x, &y) does.
+// fscanf(file, "%f %f", &x, &y) does with glibc: the same characters make up
+// a number (partial tokens such as "1e" or "0x1p" included), the same prefix
+// of them is converted, correctly rounded, and the same bad tokens fail.
+// It reads the file in large chunks and tokenizes them itself, because
+// fscanf costs several times more than the rest of the start-up.
 class PairReader {
 public:
-    explicit PairReader(std::FILE* file) : file_(file) {}
+    static constexpr std::size_t defaultChunkSize = std::size_t{1} << 20;
+
+    // `chunkSize` is how much is read at a time; small values exist so tests
+    // can put every token across a chunk boundary.
+    explicit PairReader(std::FILE* file, std::size_t chunkSize = defaultChunkSize);
 
     // True with the next pair when both numbers convert and both are finite;
     // false at the end of the input, at a pair that does not convert
-    // completely, and at a number that reads as infinite or NaN.
+    // completely, and at a number that reads as infinite or NaN. Once false,
+    // always false.
     bool next(float& x, float& y);
 
 private:
+    struct FreeBuffer {
+        void operator()(char* p) const { std::free(p); }
+    };
+
+    // Converts the next number into `value`; false when there is none, it
+    // does not convert, or it is not finite.
+    bool readNumber(float& value);
+    // Keeps the unread bytes from pos_ on, moves them to the front and reads
+    // more after them, growing the buffer when they already fill it. False
+    // when nothing more could be read.
+    bool refill();
+
     std::FILE* file_;
+    std::unique_ptr<char, FreeBuffer> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t chunkSize_;
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
+    bool eof_ = false;
+    bool ended_ = false;
 };

@@ -1,7 +1,5 @@
 #include "hull/build.h"
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "hull/join.h"
@@ -10,27 +8,6 @@ int compareVertices(const HullVertex& a, const HullVertex& b) {
     if (a.x > b.x) return 1;
     if (a.x == b.x && a.y > b.y) return 1;
     return -1;
-}
-
-namespace {
-
-// Maps a float to an unsigned key in the same order: -0 and +0 give the same
-// key, and every NaN the same key above +infinity.
-uint32_t orderKey(float value) {
-    if (std::isnan(value)) return UINT32_MAX;
-    if (value == 0) value = 0;  // folds -0 into +0
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
-    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-}
-
-}  // namespace
-
-void sortVertices(HullVertex* vertices, int32_t count) {
-    std::sort(vertices, vertices + count, [](const HullVertex& a, const HullVertex& b) {
-        const uint32_t ax = orderKey(a.x);
-        const uint32_t bx = orderKey(b.x);
-        return ax < bx || (ax == bx && orderKey(a.y) < orderKey(b.y));
-    });
 }
 
 int turnOfTriple(const HullVertex* vertices, int32_t i) {

@@ -145,12 +145,12 @@ bool upperSearch(const HullVertex* v, int64_t stepLimit, TangentSearch& s) {
     while (s.upperLeftMoved || s.upperRightMoved) {
         if (steps >= stepLimit) return false;
         if (s.upperLeftMoved) {
-            std::fputs("gore levo\n", traceStream);
+            traceText("gore levo\n");
             stepUpperLeftOf(v, s.upperRight, s);
             ++steps;
         }
         if (s.upperRightMoved) {
-            std::fputs("gore desno\n", traceStream);
+            traceText("gore desno\n");
             stepUpperRightOf(v, s);
             ++steps;
         }
@@ -217,7 +217,7 @@ void linkExtremes(HullVertex* v, int32_t lo, int32_t hi) {
 
 int stepUpperLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
     const StepChoice choice = chooseStep(vertices, movingEnd, fixedEnd, true, above);
-    if (choice.target != noLink && choice.code >= 6) std::putc('0' + choice.code, traceStream);
+    if (choice.target != noLink && choice.code >= 6) putc_unlocked('0' + choice.code, traceStream);
     return moveTo(choice.target, movingEnd);
 }
 

@@ -1,0 +1,163 @@
+// Sorting and building against one std::sort of the same records, and the
+// point reader against fscanf. Extra arguments --read_file=PATH add reader
+// benchmarks on that file; without any, a file of 10^6 uniform points is
+// made in the temporary directory.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/point_reader.h"
+#include "hull/build.h"
+#include "hull/trace.h"
+
+namespace {
+
+enum Kind { uniform, circle };
+
+std::vector<HullVertex> makePoints(Kind kind, std::size_t n) {
+    std::mt19937_64 random(kind == uniform ? 1 : 2);
+    std::uniform_real_distribution<float> ux(0.0f, 1000.0f), uy(0.0f, 700.0f);
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
+    std::vector<HullVertex> v(n);
+    for (HullVertex& r : v) {
+        if (kind == uniform) {
+            r.x = ux(random);
+            r.y = uy(random);
+        } else {
+            const double a = angle(random);
+            r.x = static_cast<float>(500.0 + 300.0 * std::cos(a));
+            r.y = static_cast<float>(350.0 + 300.0 * std::sin(a));
+        }
+        r.prev = r.next = noLink;
+    }
+    return v;
+}
+
+const std::vector<HullVertex>& points(Kind kind, std::size_t n) {
+    static std::vector<HullVertex> cached[2];
+    if (cached[kind].size() != n) cached[kind] = makePoints(kind, n);
+    return cached[kind];
+}
+
+void BM_StdSort(benchmark::State& state) {
+    const auto& base = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
+    std::vector<HullVertex> work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = base;
+        state.ResumeTiming();
+        std::sort(work.begin(), work.end(), sortsBefore);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SortVertices(benchmark::State& state) {
+    const auto& base = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
+    std::vector<HullVertex> work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = base;
+        state.ResumeTiming();
+        sortVertices(work.data(), static_cast<int32_t>(work.size()));
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The build after sorting, trace included, written through a large buffer
+// to /dev/null as the program's standard output would be.
+void BM_BuildHull(benchmark::State& state) {
+    std::vector<HullVertex> sorted = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
+    std::sort(sorted.begin(), sorted.end(), sortsBefore);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    std::setvbuf(sink, nullptr, _IOFBF, 1 << 20);
+    std::FILE* const previous = traceStream;
+    traceStream = sink;
+    std::vector<HullVertex> work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = sorted;
+        state.ResumeTiming();
+        buildHull(work.data(), 0, static_cast<int32_t>(work.size()) - 1);
+        benchmark::DoNotOptimize(work.data());
+    }
+    traceStream = previous;
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void sizesAndKinds(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"n", "circle"})->Unit(benchmark::kMillisecond);
+    for (const long n : {100'000L, 1'000'000L, 10'000'000L})
+        for (const long kind : {0L, 1L}) b->Args({n, kind});
+}
+
+BENCHMARK(BM_StdSort)->Apply(sizesAndKinds);
+BENCHMARK(BM_SortVertices)->Apply(sizesAndKinds);
+BENCHMARK(BM_BuildHull)->Apply(sizesAndKinds);
+
+void readWithPairReader(benchmark::State& state, const std::string& path) {
+    long pairs = 0;
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        PairReader reader(f);
+        float x = 0;
+        float y = 0;
+        pairs = 0;
+        while (reader.next(x, y)) ++pairs;
+        std::fclose(f);
+        benchmark::DoNotOptimize(x + y);
+    }
+    state.SetItemsProcessed(state.iterations() * pairs);
+}
+
+void readWithFscanf(benchmark::State& state, const std::string& path) {
+    long pairs = 0;
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        float x = 0;
+        float y = 0;
+        pairs = 0;
+        while (std::fscanf(f, "%f %f", &x, &y) == 2 && std::isfinite(x) && std::isfinite(y)) ++pairs;
+        std::fclose(f);
+        benchmark::DoNotOptimize(x + y);
+    }
+    state.SetItemsProcessed(state.iterations() * pairs);
+}
+
+std::string makeDefaultFile() {
+    const auto path = std::filesystem::temp_directory_path() / "hullview-bench-uniform-1e6.txt";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    for (const HullVertex& v : points(uniform, 1'000'000)) std::fprintf(f, "%.6f %.6f\n", v.x, v.y);
+    std::fclose(f);
+    return path.string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--read_file=", 12) == 0) files.emplace_back(argv[i] + 12);
+    }
+    if (files.empty()) files.push_back(makeDefaultFile());
+    for (const std::string& file : files) {
+        const std::string name = std::filesystem::path(file).parent_path().filename().string() + "/" +
+                                 std::filesystem::path(file).filename().string();
+        benchmark::RegisterBenchmark(("BM_Read/PairReader/" + name).c_str(), readWithPairReader, file)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Read/fscanf/" + name).c_str(), readWithFscanf, file)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
