@@ -153,6 +153,8 @@ class DriverScene : public SceneTest {
 protected:
     // Runs the entry's work in a directory holding `koord`.
     int prepare(const std::string& koord) {
+        std::free(array_.vertices);  // from an earlier call in the same test
+        array_ = VertexArray{};
         dir_.write("koord.txt", koord);
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());

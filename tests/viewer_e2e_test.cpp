@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xlib.h>
+
 #include "support/program_runner.h"
 #include "support/x_server.h"
 
@@ -106,6 +108,31 @@ struct Framing {
     }
 };
 
+// In the sanitized build every run of the program is checked too; a report
+// would also have ended the program early.
+void expectNoSanitizerReport(const std::string& err) {
+    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+}
+
+// What a window manager's close button sends: WM_DELETE_WINDOW through
+// WM_PROTOCOLS. (Destroying the window instead would leave GLUT spinning.)
+bool sendCloseRequest(const std::string& display, const std::string& window) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(connection, event.xclient.window, False, NoEventMask, &event) != 0;
+    XFlush(connection);
+    XCloseDisplay(connection);
+    return sent;
+}
+
 class ProgramWindow : public ::testing::Test {
 protected:
     virtual const char* koord() const { return triangle; }
@@ -130,6 +157,7 @@ protected:
         const auto result = program_->stop(SIGTERM);
         EXPECT_EQ(result.signal, SIGTERM);
         EXPECT_EQ(result.out, countMessage());
+        expectNoSanitizerReport(result.err);
     }
 
     std::string x(const std::string& command) const { return shell("DISPLAY=" + server_.display() + " " + command); }
@@ -249,6 +277,19 @@ TEST_F(ProgramWindow, ResizeReturnsTheFramingForTheNewSize) {
     EXPECT_TRUE(last_.hasNear(origin[0], origin[1], purple, 1));
     const auto vertex = framing.imageOf(100, 20);
     EXPECT_TRUE(last_.hasNear(vertex[0], vertex[1], red, 1));
+}
+
+TEST_F(ProgramWindow, ClosingTheWindowEndsTheProgram) {
+    ASSERT_TRUE(sendCloseRequest(server_.display(), window_));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (program_->running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(program_->running()) << "still running after the close request";
+    const auto result = program_->stop(SIGKILL);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, countMessage());
+    expectNoSanitizerReport(result.err);
+    program_.reset();
 }
 
 // Two points far right: the width term 2000 + 1024 puts the scene plane
