@@ -16,7 +16,7 @@ sizes=("$@")
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHULLVIEW_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
-  --target hullview hullview_bench baseline_hull gen_points measure_run >/dev/null
+  --target hullview hullview_bench baseline_hull gen_points measure_run frame_bench >/dev/null
 
 program="$build/src/driver/hullview"
 baseline="$build/bench/baseline_hull"
@@ -72,3 +72,10 @@ echo "sort and build after sorting (Google Benchmark, median of 3):"
            END { printf "  %-16s %12s %15s %14s %14s %14s\n", "points", "std::sort_ms", "sortVertices_ms", "buildHull_ms", "build/std::sort", "std/radix";
                  for (i = 1; i <= k; ++i) { key = keys[i]; s = t["BM_StdSort", key]; r = t["BM_SortVertices", key]; b = t["BM_BuildHull", key];
                    printf "  %-16s %12.1f %15.1f %14.1f %14.2f %14.2f\n", key, s, r, b, b / s, s / r } }'
+
+echo
+echo "frame drawing under Xvfb with Mesa (immediate mode, one begin/end per point):"
+(
+  source "$root/scripts/xvfb.sh"
+  "$build/bench/frame_bench" 5 10000 100000 1000000 | sed 's/^/  /'
+)
