@@ -46,17 +46,27 @@ void linkTriple(HullVertex* v, int32_t lo) {
 
 }  // namespace
 
-void buildHull(HullVertex* vertices, int32_t lo, int32_t hi) {
+namespace {
+
+// The recursion, told once for the whole array whether it holds copies.
+void buildRange(HullVertex* vertices, int32_t lo, int32_t hi, bool mayHoldCopies) {
     const int32_t d = hi - lo;
     if (d == 1) {
         linkPair(vertices, lo, hi);
     } else if (d == 2) {
         linkTriple(vertices, lo);
     } else if (d > 2) {
-        const int32_t mid = lo + (hi - lo) / 2;  // floor of (lo + hi) / 2, without overflow: the left half gets the larger share
-        buildHull(vertices, lo, mid);
-        buildHull(vertices, mid + 1, hi);
-        joinHulls(vertices, lo, hi);
+        // floor of (lo + hi) / 2, without overflow: the left half gets the larger share
+        const int32_t mid = lo + (hi - lo) / 2;
+        buildRange(vertices, lo, mid, mayHoldCopies);
+        buildRange(vertices, mid + 1, hi, mayHoldCopies);
+        joinHulls(vertices, lo, hi, mayHoldCopies);
     }
     // fewer than two records: there is no hull to link; the caller decides
+}
+
+}  // namespace
+
+void buildHull(HullVertex* vertices, int32_t lo, int32_t hi) {
+    buildRange(vertices, lo, hi, hi > lo && holdsCopies(vertices, lo, hi));
 }

@@ -79,12 +79,23 @@ struct StepChoice {
 
 // Classifies the moving end's neighbours against the tangent leftEnd-rightEnd
 // (the moving end is leftEnd when movingLeft) and picks its move.
+template <bool mayHoldCopies>
 StepChoice chooseStep(const HullVertex* v, int32_t leftEnd, int32_t rightEnd, bool movingLeft, int wrongSide) {
     const int32_t end = movingLeft ? leftEnd : rightEnd;
     const int32_t fixedEnd = movingLeft ? rightEnd : leftEnd;
-    const int32_t prev = distinctNeighbour(v, end, fixedEnd, false);
-    const int32_t next = distinctNeighbour(v, end, fixedEnd, true);
-    const int code = classifyTangent(v, leftEnd, rightEnd, prev, next);
+    int32_t prev = v[end].prev;
+    int32_t next = v[end].next;
+    int code = classifyTangent(v, leftEnd, rightEnd, prev, next);
+    // A copy of either end always comes out "on the line", so only then is
+    // it worth looking for copies.
+    if constexpr (mayHoldCopies) {
+        const auto copyOfAnEnd = [&](int32_t i) { return samePosition(v[i], v[end]) || samePosition(v[i], v[fixedEnd]); };
+        if ((prevClassOf(code) == onLine && copyOfAnEnd(prev)) || (nextClassOf(code) == onLine && copyOfAnEnd(next))) {
+            prev = distinctNeighbour(v, end, fixedEnd, false);
+            next = distinctNeighbour(v, end, fixedEnd, true);
+            code = classifyTangent(v, leftEnd, rightEnd, prev, next);
+        }
+    }
     return StepChoice{code, moveFor(v, code, end, prev, next, movingLeft, wrongSide)};
 }
 
@@ -93,6 +104,29 @@ int moveTo(int32_t target, int32_t& end) {
     if (target == noLink) return 0;
     end = target;
     return 1;
+}
+
+// The four steps; mayHoldCopies false skips looking for copies of the ends.
+template <bool mayHoldCopies>
+int upperLeftStep(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd) {
+    const StepChoice choice = chooseStep<mayHoldCopies>(v, movingEnd, fixedEnd, true, above);
+    if (choice.target != noLink && choice.code >= 6) putc_unlocked('0' + choice.code, traceStream);
+    return moveTo(choice.target, movingEnd);
+}
+
+template <bool mayHoldCopies>
+int upperRightStep(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd) {
+    return moveTo(chooseStep<mayHoldCopies>(v, fixedEnd, movingEnd, false, above).target, movingEnd);
+}
+
+template <bool mayHoldCopies>
+int lowerLeftStep(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd) {
+    return moveTo(chooseStep<mayHoldCopies>(v, movingEnd, fixedEnd, true, below).target, movingEnd);
+}
+
+template <bool mayHoldCopies>
+int lowerRightStep(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd) {
+    return moveTo(chooseStep<mayHoldCopies>(v, fixedEnd, movingEnd, false, below).target, movingEnd);
 }
 
 // Both ends of both tangents and whether each is to be stepped again.
@@ -108,50 +142,56 @@ struct TangentSearch {
 };
 
 // Upper-left step; a move re-marks the upper-right end.
+template <bool mayHoldCopies>
 void stepUpperLeftOf(const HullVertex* v, int32_t fixedEnd, TangentSearch& s) {
-    s.upperLeftMoved = stepUpperLeft(v, fixedEnd, s.upperLeft);
+    s.upperLeftMoved = upperLeftStep<mayHoldCopies>(v, fixedEnd, s.upperLeft);
     if (s.upperLeftMoved) s.upperRightMoved = 1;
 }
 
 // Upper-right step; a move re-marks the upper-left end.
+template <bool mayHoldCopies>
 void stepUpperRightOf(const HullVertex* v, TangentSearch& s) {
-    s.upperRightMoved = stepUpperRight(v, s.upperLeft, s.upperRight);
+    s.upperRightMoved = upperRightStep<mayHoldCopies>(v, s.upperLeft, s.upperRight);
     if (s.upperRightMoved) s.upperLeftMoved = 1;
 }
 
 // Lower-left step; a move re-marks the lower-right end.
+template <bool mayHoldCopies>
 void stepLowerLeftOf(const HullVertex* v, int32_t fixedEnd, TangentSearch& s) {
-    s.lowerLeftMoved = stepLowerLeft(v, fixedEnd, s.lowerLeft);
+    s.lowerLeftMoved = lowerLeftStep<mayHoldCopies>(v, fixedEnd, s.lowerLeft);
     if (s.lowerLeftMoved) s.lowerRightMoved = 1;
 }
 
 // Lower-right step; a move re-marks the lower-left end.
+template <bool mayHoldCopies>
 void stepLowerRightOf(const HullVertex* v, TangentSearch& s) {
-    s.lowerRightMoved = stepLowerRight(v, s.lowerLeft, s.lowerRight);
+    s.lowerRightMoved = lowerRightStep<mayHoldCopies>(v, s.lowerLeft, s.lowerRight);
     if (s.lowerRightMoved) s.lowerLeftMoved = 1;
 }
 
 // One step of each end from lo and hi: upper-left, lower-left, upper-right, lower-right.
+template <bool mayHoldCopies>
 void firstPass(const HullVertex* v, int32_t hi, TangentSearch& s) {
-    stepUpperLeftOf(v, hi, s);
-    stepLowerLeftOf(v, hi, s);
-    stepUpperRightOf(v, s);
-    stepLowerRightOf(v, s);
+    stepUpperLeftOf<mayHoldCopies>(v, hi, s);
+    stepLowerLeftOf<mayHoldCopies>(v, hi, s);
+    stepUpperRightOf<mayHoldCopies>(v, s);
+    stepLowerRightOf<mayHoldCopies>(v, s);
 }
 
 // Upper loop with its trace lines; false when cut off after stepLimit steps.
+template <bool mayHoldCopies>
 bool upperSearch(const HullVertex* v, int64_t stepLimit, TangentSearch& s) {
     int64_t steps = 0;
     while (s.upperLeftMoved || s.upperRightMoved) {
         if (steps >= stepLimit) return false;
         if (s.upperLeftMoved) {
             traceText("gore levo\n");
-            stepUpperLeftOf(v, s.upperRight, s);
+            stepUpperLeftOf<mayHoldCopies>(v, s.upperRight, s);
             ++steps;
         }
         if (s.upperRightMoved) {
             traceText("gore desno\n");
-            stepUpperRightOf(v, s);
+            stepUpperRightOf<mayHoldCopies>(v, s);
             ++steps;
         }
     }
@@ -159,20 +199,28 @@ bool upperSearch(const HullVertex* v, int64_t stepLimit, TangentSearch& s) {
 }
 
 // Lower loop, silent; false when cut off after stepLimit steps.
+template <bool mayHoldCopies>
 bool lowerSearch(const HullVertex* v, int64_t stepLimit, TangentSearch& s) {
     int64_t steps = 0;
     while (s.lowerLeftMoved || s.lowerRightMoved) {
         if (steps >= stepLimit) return false;
         if (s.lowerLeftMoved) {
-            stepLowerLeftOf(v, s.lowerRight, s);
+            stepLowerLeftOf<mayHoldCopies>(v, s.lowerRight, s);
             ++steps;
         }
         if (s.lowerRightMoved) {
-            stepLowerRightOf(v, s);
+            stepLowerRightOf<mayHoldCopies>(v, s);
             ++steps;
         }
     }
     return true;
+}
+
+// Both searches; false when one was cut off.
+template <bool mayHoldCopies>
+bool search(const HullVertex* v, int32_t hi, int64_t stepLimit, TangentSearch& s) {
+    firstPass<mayHoldCopies>(v, hi, s);
+    return upperSearch<mayHoldCopies>(v, stepLimit, s) && lowerSearch<mayHoldCopies>(v, stepLimit, s);
 }
 
 // Both tangents on the same pair other than lo-hi: the halves lie on one line
@@ -213,26 +261,6 @@ void linkExtremes(HullVertex* v, int32_t lo, int32_t hi) {
     v[hi].prev = v[hi].next = lo;
 }
 
-}  // namespace
-
-int stepUpperLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    const StepChoice choice = chooseStep(vertices, movingEnd, fixedEnd, true, above);
-    if (choice.target != noLink && choice.code >= 6) putc_unlocked('0' + choice.code, traceStream);
-    return moveTo(choice.target, movingEnd);
-}
-
-int stepUpperRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    return moveTo(chooseStep(vertices, fixedEnd, movingEnd, false, above).target, movingEnd);
-}
-
-int stepLowerLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    return moveTo(chooseStep(vertices, movingEnd, fixedEnd, true, below).target, movingEnd);
-}
-
-int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    return moveTo(chooseStep(vertices, fixedEnd, movingEnd, false, below).target, movingEnd);
-}
-
 // Tangent ends that lie exactly where another record lies: the choice of
 // copy decides which chain between the copies stays on the outline. An end
 // at the position of lo (hi) becomes lo (hi) itself, so the outline runs
@@ -247,16 +275,42 @@ void settleCopies(const HullVertex* v, int32_t lo, int32_t hi, TangentSearch& s)
     if (samePosition(v[s.upperRight], v[s.lowerRight])) s.upperRight = s.lowerRight;
 }
 
-void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi) {
+}  // namespace
+
+int stepUpperLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
+    return upperLeftStep<true>(vertices, fixedEnd, movingEnd);
+}
+
+int stepUpperRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
+    return upperRightStep<true>(vertices, fixedEnd, movingEnd);
+}
+
+int stepLowerLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
+    return lowerLeftStep<true>(vertices, fixedEnd, movingEnd);
+}
+
+int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
+    return lowerRightStep<true>(vertices, fixedEnd, movingEnd);
+}
+
+bool holdsCopies(const HullVertex* vertices, int32_t lo, int32_t hi) {
+    for (int32_t i = lo; i < hi; ++i) {
+        if (samePosition(vertices[i], vertices[i + 1])) return true;
+    }
+    return false;
+}
+
+void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi) { joinHulls(vertices, lo, hi, holdsCopies(vertices, lo, hi)); }
+
+void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, bool mayHoldCopies) {
     const int64_t stepLimit = searchStepsPerRecord * (int64_t(hi) - lo + 1);
     TangentSearch s{lo, hi, lo, hi, 0, 0, 0, 0};
-    firstPass(vertices, hi, s);
-    const bool ended = upperSearch(vertices, stepLimit, s) && lowerSearch(vertices, stepLimit, s);
+    const bool ended = mayHoldCopies ? search<true>(vertices, hi, stepLimit, s) : search<false>(vertices, hi, stepLimit, s);
     if (!ended || halvesOnOneLine(s, lo, hi)) {
         linkExtremes(vertices, lo, hi);
         return;
     }
-    settleCopies(vertices, lo, hi, s);
+    if (mayHoldCopies) settleCopies(vertices, lo, hi, s);
     relink(vertices, s);
     if (!closesThroughLoAndHi(vertices, lo, hi)) linkExtremes(vertices, lo, hi);
 }

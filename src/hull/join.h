@@ -19,3 +19,10 @@ int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& moving
 // step bound, or when the tangents found would not close a cycle through lo,
 // the outline becomes the segment lo-hi (lo and hi linked only to each other).
 void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi);
+
+// The same, told whether the range may hold two records at one position
+// (holdsCopies); without copies the search skips looking for them.
+void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, bool mayHoldCopies);
+
+// Whether the sorted range lo..hi holds two records at one position.
+bool holdsCopies(const HullVertex* vertices, int32_t lo, int32_t hi);
