@@ -309,6 +309,40 @@ TEST_F(FarProgramWindow, SceneBeyondTheFarPlaneShowsOnlyTheClearColour) {
     EXPECT_EQ(other, 0);
 }
 
+// Odd files that still reach the window: it opens, draws, and shows at
+// least the axes.
+struct OddFileCase {
+    const char* name;
+    const char* koord;
+    const char* countMessage;
+    friend void PrintTo(const OddFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OddFileWindow : public ProgramWindow, public ::testing::WithParamInterface<OddFileCase> {
+protected:
+    const char* koord() const override { return GetParam().koord; }
+    const char* countMessage() const override { return GetParam().countMessage; }
+};
+
+TEST_P(OddFileWindow, ShowsTheAxes) {
+    ASSERT_TRUE(awaitImage([](const Image& i) {
+        for (int y = 0; y < i.height; ++y)
+            for (int x = 0; x < i.width; ++x)
+                if (sameColor(i.at(x, y), purple)) return true;
+        return false;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, OddFileWindow,
+    ::testing::Values(OddFileCase{"EmptyFile", "", "\nuneto: 0"},
+                      OddFileCase{"OnePoint", "300 200\n", "\nuneto: 1"},
+                      OddFileCase{"OnlyNonNumbers", "x y z\n", "\nuneto: 0"},
+                      OddFileCase{"ByteOrderMark", "\xEF\xBB\xBF" "1 2\n", "\nuneto: 0"},
+                      OddFileCase{"CrlfLineEnds", "10 10\r\n100 20\r\n50 90\r\n", "\nuneto: 3"},
+                      OddFileCase{"OverflowingExponent", "10 10\n100 20\n1e99999 5\n", "\nuneto: 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ProgramWithoutDisplay, GlutEndsTheRunAfterTheCompleteConsoleOutput) {
     const TempDir dir;
     dir.write("koord.txt", triangle);
