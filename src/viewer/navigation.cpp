@@ -19,12 +19,6 @@ namespace {
 constexpr double zoomPixelsPerE = 2100.0;
 constexpr double halfTurnDegrees = 180.0;
 
-int viewportWidth() {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    return viewport[2];
-}
-
 // current * T(pivot) * step * T(-pivot), the pivot being the view centre at the eye's height
 template <typename Step>
 void aboutPivot(Step step) {
@@ -58,7 +52,7 @@ WorldPoint cursorToWorld(int x, int y) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    WorldPoint world{0.0, 0.0, 0.0};
+    WorldPoint world{0.0, 0.0, 0.0, viewport[2]};
     // The result code is not needed: every matrix used here is invertible.
     gluUnProject(x, viewport[3] - y - 1, 0.0, modelView, projection, viewport, &world.x, &world.y, &world.z);
     return world;
@@ -99,7 +93,7 @@ void onMotion(int x, int y) {
                          static_cast<float>(world.z - grabPoint.z));
             break;
         case NavigationMode::rotate: {
-            const float angle = rotationAngle(dx, dy, viewportWidth());
+            const float angle = rotationAngle(dx, dy, world.viewportWidth);
             aboutPivot([angle] { glRotatef(angle, 0.0f, 0.0f, 1.0f); });
             break;
         }

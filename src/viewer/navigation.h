@@ -34,6 +34,7 @@ struct WorldPoint {
     double x;
     double y;
     double z;
+    int viewportWidth;  // of the viewport read for the unprojection
 };
 
 // The world point under window position (x, y), GLUT's coordinates, on the
