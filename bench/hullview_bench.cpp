@@ -46,30 +46,27 @@ const std::vector<HullVertex>& points(Kind kind, std::size_t n) {
     return cached[kind];
 }
 
-void BM_StdSort(benchmark::State& state) {
+// Sorts a fresh copy of the points per iteration; only the sort is timed.
+template <typename Sort>
+void timeSort(benchmark::State& state, Sort sort) {
     const auto& base = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
     std::vector<HullVertex> work;
     for (auto _ : state) {
         state.PauseTiming();
         work = base;
         state.ResumeTiming();
-        std::sort(work.begin(), work.end(), sortsBefore);
+        sort(work);
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_StdSort(benchmark::State& state) {
+    timeSort(state, [](std::vector<HullVertex>& v) { std::sort(v.begin(), v.end(), sortsBefore); });
+}
+
 void BM_SortVertices(benchmark::State& state) {
-    const auto& base = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
-    std::vector<HullVertex> work;
-    for (auto _ : state) {
-        state.PauseTiming();
-        work = base;
-        state.ResumeTiming();
-        sortVertices(work.data(), static_cast<int32_t>(work.size()));
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    timeSort(state, [](std::vector<HullVertex>& v) { sortVertices(v.data(), static_cast<int32_t>(v.size())); });
 }
 
 // The build after sorting, trace included, written through a large buffer
