@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 #include "hull/hull_vertex.h"
 #include "hull/trace.h"
+#include "support/exact_reference.h"
 
 namespace hull_checks {
 
@@ -74,59 +76,49 @@ inline ::testing::AssertionResult isValidOutline(const HullVertex* v, int32_t co
     return ::testing::AssertionSuccess();
 }
 
-// Every point lies inside or on the outline, at most slack units outside an edge.
+// Every point lies inside the outline or at most slack units from it. The
+// outline need not be convex (tolerances, repeated points), so this is a
+// winding number and a distance to the nearest edge, not a side per edge.
 inline ::testing::AssertionResult enclosesAll(const HullVertex* v, int32_t count, long double slack) {
     const std::vector<int32_t> outline = outlineOf(v, count);
     if (outline.empty()) return ::testing::AssertionFailure() << "no outline";
-    for (size_t k = 0; k < outline.size(); ++k) {
-        const HullVertex& a = v[outline[k]];
-        const HullVertex& b = v[outline[(k + 1) % outline.size()]];
-        const long double ex = (long double)b.x - a.x;
-        const long double ey = (long double)b.y - a.y;
-        const long double length2 = ex * ex + ey * ey;
-        if (length2 == 0) continue;
-        for (int32_t i = 0; i < count; ++i) {
-            const long double c = crossOf(a, b, v[i]);
-            if (c < 0 && c * c > slack * slack * length2)
-                return ::testing::AssertionFailure() << "(" << v[i].x << ", " << v[i].y << ") lies outside the edge ("
-                                                     << a.x << ", " << a.y << ")-(" << b.x << ", " << b.y << ")";
+    const size_t m = outline.size();
+    auto edge = [&](size_t k) -> std::pair<const HullVertex&, const HullVertex&> {
+        return {v[outline[k]], v[outline[(k + 1) % m]]};
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        const long double px = v[i].x, py = v[i].y;
+        int winding = 0;
+        for (size_t k = 0; k < m; ++k) {
+            const auto [a, b] = edge(k);
+            if (a.y <= py && b.y > py && crossOf(a, b, v[i]) > 0) ++winding;
+            if (a.y > py && b.y <= py && crossOf(a, b, v[i]) < 0) --winding;
         }
+        if (winding != 0) continue;
+        long double nearest2 = -1;
+        for (size_t k = 0; k < m && !(nearest2 >= 0 && nearest2 <= slack * slack); ++k) {
+            const auto [a, b] = edge(k);
+            const long double ex = (long double)b.x - a.x, ey = (long double)b.y - a.y;
+            const long double length2 = ex * ex + ey * ey;
+            const long double t = length2 == 0 ? 0 : std::clamp(((px - a.x) * ex + (py - a.y) * ey) / length2, 0.0L, 1.0L);
+            const long double dx = a.x + t * ex - px, dy = a.y + t * ey - py;
+            if (nearest2 < 0 || dx * dx + dy * dy < nearest2) nearest2 = dx * dx + dy * dy;
+        }
+        if (nearest2 > slack * slack)
+            return ::testing::AssertionFailure() << "(" << v[i].x << ", " << v[i].y << ") lies " << std::sqrt(nearest2)
+                                                 << " outside the outline";
     }
     return ::testing::AssertionSuccess();
 }
 
-// Strict corners of the convex hull by Andrew's monotone chain. Exact when the
-// coordinates are multiples of a power of two small enough that the products
-// fit the long double mantissa (the generators below keep to that).
-inline std::vector<std::pair<float, float>> exactHullCorners(const HullVertex* v, int32_t count) {
-    std::vector<std::pair<float, float>> p;
-    for (int32_t i = 0; i < count; ++i) p.emplace_back(v[i].x, v[i].y);
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end()), p.end());
-    if (p.size() < 3) return p;
-    auto cross = [](const std::pair<float, float>& a, const std::pair<float, float>& b,
-                    const std::pair<float, float>& c) {
-        return ((long double)b.first - a.first) * ((long double)c.second - a.second) -
-               ((long double)b.second - a.second) * ((long double)c.first - a.first);
-    };
-    std::vector<std::pair<float, float>> hull(2 * p.size());
-    size_t k = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-        hull[k++] = p[i];
-    }
-    for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-        hull[k++] = p[i];
-    }
-    hull.resize(k - 1);
-    return hull;
-}
-
-// Every strict corner of the exact hull is a record of the outline.
+// Every strict corner of the exact hull is, by position, a record of the outline.
 inline ::testing::AssertionResult keepsEveryCorner(const HullVertex* v, int32_t count) {
     const std::vector<int32_t> outline = outlineOf(v, count);
-    for (const auto& corner : exactHullCorners(v, count)) {
+    if (outline.empty()) return ::testing::AssertionFailure() << "no outline";
+    for (int32_t i = 0; i < count; ++i)
+        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y))
+            return ::testing::AssertionFailure() << "record " << i << " is not finite: no corners to check";
+    for (const auto& corner : exact_reference::hullCorners(v, count)) {
         const bool found = std::any_of(outline.begin(), outline.end(), [&](int32_t i) {
             return v[i].x == corner.first && v[i].y == corner.second;
         });
@@ -135,6 +127,19 @@ inline ::testing::AssertionResult keepsEveryCorner(const HullVertex* v, int32_t 
                                                  << ") is not on the outline";
     }
     return ::testing::AssertionSuccess();
+}
+
+// The outline is the exact hull: its corners only, counter-clockwise from record 0.
+inline ::testing::AssertionResult isExactHull(const HullVertex* v, int32_t count) {
+    std::vector<exact_reference::Position> outline;
+    for (int32_t i : outlineOf(v, count)) outline.emplace_back(v[i].x + 0.0f, v[i].y + 0.0f);
+    const std::vector<exact_reference::Position> corners = exact_reference::hullCorners(v, count);
+    // a hull of one position is still a cycle of two records, lo and hi
+    if (corners.size() == 1 && outline.size() == 2 && outline[0] == outline[1]) outline.pop_back();
+    if (outline == corners) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "outline of " << outline.size() << " records, exact hull of "
+                                                 << corners.size() << " corners";
+    return failure;
 }
 
 // Points the trace stream at a memory buffer for its lifetime.

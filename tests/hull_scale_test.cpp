@@ -1,6 +1,6 @@
-// Degenerate inputs at the size of real files: every one ends on a valid
-// outline, and where the figure is of screen scale the outline holds every
-// point.
+// Degenerate inputs at the size of real files: every one ends on one closed
+// outline through every corner of the exact hull, and where the figure is of
+// screen scale the outline holds every point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,10 +17,10 @@ namespace {
 
 constexpr int scale = 100000;
 
+// Beyond the cycle and every corner of the exact hull, which every case is held to:
 enum class Checked {
-    cycle,         // coordinates whose differences overflow, or far below the tolerances: the cycle alone
-    encloses,      // the outline holds every point to within `slack` units
-    exactCorners,  // exact coordinates: also every corner of the exact hull
+    cornersOnly,  // differences that overflow, or far below the tolerances
+    encloses,     // also every point inside the outline or within `slack` units of it
 };
 
 struct ScaleCase {
@@ -92,7 +92,10 @@ std::vector<HullVertex> withinToleranceOfALine(std::mt19937& random) {
 
 std::vector<HullVertex> nearFloatLimit(std::mt19937& random) {
     std::vector<HullVertex> v;
-    for (int i = 0; i < scale; ++i) v.push_back(at(uniform(random, -3e38f, 3e38f), uniform(random, -3e38f, 3e38f)));
+    // drawn in double: the float distribution's own width, 6e38, would overflow
+    std::uniform_real_distribution<double> coordinate(-3e38, 3e38);
+    for (int i = 0; i < scale; ++i)
+        v.push_back(at(static_cast<float>(coordinate(random)), static_cast<float>(coordinate(random))));
     return v;
 }
 
@@ -119,27 +122,26 @@ TEST_P(HullAtScale, EndsOnAValidOutline) {
     traceStream = saved;
 
     ASSERT_TRUE(hull_checks::isValidOutline(v.data(), count, -1));
-    if (c.checked == Checked::cycle) return;
-    EXPECT_TRUE(hull_checks::enclosesAll(v.data(), count, c.slack));
-    if (c.checked == Checked::exactCorners) {
-        EXPECT_TRUE(hull_checks::keepsEveryCorner(v.data(), count));
+    EXPECT_TRUE(hull_checks::keepsEveryCorner(v.data(), count));
+    if (c.checked == Checked::encloses) {
+        EXPECT_TRUE(hull_checks::enclosesAll(v.data(), count, c.slack));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hull, HullAtScale,
-    ::testing::Values(ScaleCase{"AllEqual", allEqual, Checked::exactCorners},
-                      ScaleCase{"VerticalLine", vertical, Checked::exactCorners},
-                      ScaleCase{"HorizontalLine", horizontal, Checked::exactCorners},
-                      ScaleCase{"SlantedLine", slanted, Checked::exactCorners},
+    ::testing::Values(ScaleCase{"AllEqual", allEqual, Checked::encloses},
+                      ScaleCase{"VerticalLine", vertical, Checked::encloses},
+                      ScaleCase{"HorizontalLine", horizontal, Checked::encloses},
+                      ScaleCase{"SlantedLine", slanted, Checked::encloses},
                       // 50,000 points in 0.02 x 0.02: consecutive triples have doubled areas far
                       // below the turn tolerance, so the outline holds them only to the cluster's size
                       ScaleCase{"TwoTightClustersFarApart", twoTightClusters, Checked::encloses, 0.02L},
-                      ScaleCase{"GridWithEveryPointRepeated", repeatedGrid, Checked::exactCorners},
+                      ScaleCase{"GridWithEveryPointRepeated", repeatedGrid, Checked::encloses},
                       ScaleCase{"WithinTheToleranceOfALine", withinToleranceOfALine, Checked::encloses},
-                      ScaleCase{"NearTheFloatLimit", nearFloatLimit, Checked::cycle},
+                      ScaleCase{"NearTheFloatLimit", nearFloatLimit, Checked::cornersOnly},
                       // differences of subnormals are far below every tolerance: all "on the line"
-                      ScaleCase{"SubnormalCoordinates", subnormal, Checked::cycle}),
+                      ScaleCase{"SubnormalCoordinates", subnormal, Checked::cornersOnly}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

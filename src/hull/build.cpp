@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hull/exact_hull.h"
 #include "hull/join.h"
 
 int compareVertices(const HullVertex& a, const HullVertex& b) {
@@ -44,12 +45,8 @@ void linkTriple(HullVertex* v, int32_t lo) {
     }
 }
 
-}  // namespace
 
-namespace {
-
-// The recursion, told once for the whole array whether it holds copies.
-void buildRange(HullVertex* vertices, int32_t lo, int32_t hi, bool mayHoldCopies) {
+void buildRange(HullVertex* vertices, int32_t lo, int32_t hi) {
     const int32_t d = hi - lo;
     if (d == 1) {
         linkPair(vertices, lo, hi);
@@ -58,9 +55,9 @@ void buildRange(HullVertex* vertices, int32_t lo, int32_t hi, bool mayHoldCopies
     } else if (d > 2) {
         // floor of (lo + hi) / 2, without overflow: the left half gets the larger share
         const int32_t mid = lo + (hi - lo) / 2;
-        buildRange(vertices, lo, mid, mayHoldCopies);
-        buildRange(vertices, mid + 1, hi, mayHoldCopies);
-        joinHulls(vertices, lo, hi, mayHoldCopies);
+        buildRange(vertices, lo, mid);
+        buildRange(vertices, mid + 1, hi);
+        joinHulls(vertices, lo, hi);
     }
     // fewer than two records: there is no hull to link; the caller decides
 }
@@ -68,5 +65,8 @@ void buildRange(HullVertex* vertices, int32_t lo, int32_t hi, bool mayHoldCopies
 }  // namespace
 
 void buildHull(HullVertex* vertices, int32_t lo, int32_t hi) {
-    buildRange(vertices, lo, hi, hi > lo && holdsCopies(vertices, lo, hi));
+    buildRange(vertices, lo, hi);
+    // Every join closed, but within its tolerances the walk can still cut off
+    // a corner of the true hull; then the outline is the exact hull instead.
+    if (hi > lo && !outlineKeepsEveryCorner(vertices, lo, hi)) linkExactHull(vertices, lo, hi);
 }

@@ -27,6 +27,10 @@ inline constexpr float turnTolerance = 0.01f;
 int turnOfTriple(const HullVertex* vertices, int32_t i);
 
 // Links records lo..hi (inclusive, sorted by compareVertices, at least two) into
-// one closed cycle through lo: next counter-clockwise, prev its reverse.
-// Records cut off by a join keep the links of the smaller hull they were on.
+// one closed cycle through lo and hi: next counter-clockwise, prev its reverse,
+// holding (by position) every corner of the records' exact convex hull.
+// The cycle is the tangent walk's own, points on edges and tolerance cases
+// included, wherever every join closed and the result holds every corner;
+// otherwise it is the exact hull, corners only (see linkExactHull). Records
+// cut off keep links that no cycle leads to.
 void buildHull(HullVertex* vertices, int32_t lo, int32_t hi);

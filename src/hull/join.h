@@ -13,16 +13,10 @@ int stepLowerLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingE
 int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd);
 
 // Joins the hulls of lo..mid and mid+1..hi (mid = (lo + hi) / 2), each a closed
-// cycle of at least two records, along their upper and lower tangents. Writes
-// the tangent-search trace to the trace stream. Always leaves one closed cycle
-// through lo: when the halves lie on one line, when a search runs past its
-// step bound, or when the tangents found would not close a cycle through lo,
-// the outline becomes the segment lo-hi (lo and hi linked only to each other).
+// cycle of at least two records, along their upper and lower tangents found
+// by the walk, writing its trace to the trace stream. A join fails when a
+// search runs past its step bound, or when the relinked tangents do not close
+// one cycle from lo through hi back to lo; its range is then linked as its
+// exact convex hull instead (the trace written stays). So the range always
+// ends as one closed cycle through lo and hi.
 void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi);
-
-// The same, told whether the range may hold two records at one position
-// (holdsCopies); without copies the search skips looking for them.
-void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, bool mayHoldCopies);
-
-// Whether the sorted range lo..hi holds two records at one position.
-bool holdsCopies(const HullVertex* vertices, int32_t lo, int32_t hi);

@@ -1,14 +1,19 @@
 // Arbitrary bytes as points, every float bit pattern included: sorting,
 // building and walking the hull must end, and leave one closed cycle through
 // record 0 with prev the reverse of next, visiting each record at most once.
+// With finite coordinates the cycle must also hold, by position, every
+// corner of the exact hull.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include <cmath>
+
 #include "hull/build.h"
 #include "hull/trace.h"
+#include "support/exact_reference.h"
 
 namespace {
 
@@ -61,19 +66,32 @@ void fail(const char* what) {
     std::abort();
 }
 
-void checkOutline(const std::vector<HullVertex>& v) {
+// The records of the outline, checking it is one closed cycle on the way.
+std::vector<int32_t> checkedOutline(const std::vector<HullVertex>& v) {
     const int32_t n = int32_t(v.size());
     std::vector<bool> seen(v.size(), false);
+    std::vector<int32_t> outline;
     int32_t at = 0;
     for (int32_t steps = 0;; ++steps) {
         if (steps > n) fail("outline longer than the input");
         if (seen[at]) fail("outline visits a record twice before closing");
         seen[at] = true;
+        outline.push_back(at);
         const int32_t to = v[at].next;
         if (to < 0 || to >= n) fail("next out of range");
         if (v[to].prev != at) fail("prev is not the reverse of next");
         at = to;
-        if (at == 0) return;
+        if (at == 0) return outline;
+    }
+}
+
+void checkCorners(const std::vector<HullVertex>& v, const std::vector<int32_t>& outline) {
+    for (const HullVertex& r : v)
+        if (!std::isfinite(r.x) || !std::isfinite(r.y)) return;
+    for (const auto& corner : exact_reference::hullCorners(v.data(), int32_t(v.size()))) {
+        bool found = false;
+        for (int32_t i : outline) found = found || (v[i].x == corner.first && v[i].y == corner.second);
+        if (!found) fail("a corner of the exact hull is not on the outline");
     }
 }
 
@@ -90,6 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (v.size() < 2) return 0;
     sortVertices(v.data(), int32_t(v.size()));
     buildHull(v.data(), 0, int32_t(v.size()) - 1);
-    checkOutline(v);
+    checkCorners(v, checkedOutline(v));
     return 0;
 }

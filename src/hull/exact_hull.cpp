@@ -1,0 +1,177 @@
+#include "hull/exact_hull.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "hull/build.h"
+#include "hull/orientation.h"
+
+bool isClosedOutline(const HullVertex* v, int32_t lo, int32_t hi) {
+    int32_t at = lo;
+    bool passedHi = false;
+    for (int32_t left = hi - lo + 1; left > 0; --left) {
+        const int32_t to = v[at].next;
+        if (to < lo || to > hi || v[to].prev != at) return false;
+        if (to == lo) return passedHi;
+        passedHi = passedHi || to == hi;
+        at = to;
+    }
+    return false;
+}
+
+namespace {
+
+void linkPair(HullVertex* v, int32_t a, int32_t b) {
+    v[a].prev = v[a].next = b;
+    v[b].prev = v[b].next = a;
+}
+
+}  // namespace
+
+void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
+    // Andrew's monotone chain over the sorted range, both chains in one
+    // forward pass. The lower stack runs through prev, the upper through
+    // next: a record pushed on both keeps the two links apart. Each chain
+    // pops what does not turn strictly its way, so points on an edge and all
+    // but one copy of a corner leave it.
+    int32_t lower = lo;
+    int32_t upper = lo;
+    for (int32_t i = lo + 1; i <= hi; ++i) {
+        while (lower != lo && exactOrientation(v[v[lower].prev], v[lower], v[i]) <= 0) lower = v[lower].prev;
+        while (upper != lo && exactOrientation(v[v[upper].next], v[upper], v[i]) >= 0) upper = v[upper].next;
+        v[i].prev = lower;
+        v[i].next = upper;
+        lower = upper = i;
+    }
+    // Now prev runs from hi along the lower chain back to lo, which is
+    // clockwise, and next from hi along the upper chain back to lo, which is
+    // counter-clockwise: each chain needs only its other direction. Only lo
+    // and hi lie on both chains, so neither pass touches a link the other
+    // follows. Both passes are bounded: stack links always lead to lower
+    // indices, but with non-finite coordinates the chains need not be
+    // disjoint.
+    int32_t left = hi - lo + 1;
+    for (int32_t at = hi; at != lo && left-- > 0; at = v[at].prev) v[v[at].prev].next = at;
+    left = hi - lo + 1;
+    for (int32_t at = hi; at != lo && left-- > 0; at = v[at].next) v[v[at].next].prev = at;
+    if (!isClosedOutline(v, lo, hi)) linkPair(v, lo, hi);
+}
+
+namespace {
+
+bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
+
+bool isFinite(const HullVertex& r) { return std::isfinite(r.x) && std::isfinite(r.y); }
+
+// The same monotone chain as linkExactHull, on scratch stacks, over records
+// fed in sorted order; so it keeps the same record of each corner.
+class MonotoneChain {
+public:
+    explicit MonotoneChain(const HullVertex* v) : v_(v) {}
+
+    void add(int32_t i) {
+        while (lower_.size() >= 2 && exactOrientation(v_[lower_[lower_.size() - 2]], v_[lower_.back()], v_[i]) <= 0)
+            lower_.pop_back();
+        while (upper_.size() >= 2 && exactOrientation(v_[upper_[upper_.size() - 2]], v_[upper_.back()], v_[i]) >= 0)
+            upper_.pop_back();
+        lower_.push_back(i);
+        upper_.push_back(i);
+    }
+
+    // The corners counter-clockwise from the first record added; one or two
+    // when all records lie at one point or on one line.
+    std::vector<int32_t> corners() const {
+        std::vector<int32_t> polygon(lower_);
+        if (upper_.size() > 2) polygon.insert(polygon.end(), upper_.rbegin() + 1, upper_.rend() - 1);
+        if (polygon.size() == 2 && samePosition(v_[polygon[0]], v_[polygon[1]])) polygon.pop_back();
+        return polygon;
+    }
+
+private:
+    const HullVertex* v_;
+    std::vector<int32_t> lower_;
+    std::vector<int32_t> upper_;
+};
+
+// Whether q lies inside or on the convex polygon (counter-clockwise corners).
+bool insideOrOn(const HullVertex* v, const std::vector<int32_t>& polygon, const HullVertex& q) {
+    for (size_t k = 0; k < polygon.size(); ++k) {
+        const HullVertex& a = v[polygon[k]];
+        const HullVertex& b = v[polygon[(k + 1) % polygon.size()]];
+        if (exactOrientation(a, b, q) < 0) return false;
+    }
+    return true;
+}
+
+// An axis-parallel box inside a convex polygon; records strictly inside it
+// cannot be corners of anything that contains the polygon. Empty (low above
+// high) when none of the tried boxes fits.
+struct Box {
+    float x0 = 1, x1 = 0, y0 = 1, y1 = 0;
+    bool strictlyHolds(const HullVertex& r) const { return r.x > x0 && r.x < x1 && r.y > y0 && r.y < y1; }
+};
+
+Box boxInside(const HullVertex* v, const std::vector<int32_t>& polygon) {
+    if (polygon.size() < 3) return Box{};
+    float xMin = v[polygon[0]].x, xMax = xMin, yMin = v[polygon[0]].y, yMax = yMin;
+    for (int32_t i : polygon) {
+        xMin = std::min(xMin, v[i].x);
+        xMax = std::max(xMax, v[i].x);
+        yMin = std::min(yMin, v[i].y);
+        yMax = std::max(yMax, v[i].y);
+    }
+    // The polygon's bounding box shrunk by a margin on each side, the
+    // thinnest that fits: nearly all of a square's hull, half of a disc's.
+    for (const double margin : {1.0 / 64, 1.0 / 16, 1.0 / 8, 0.15, 0.25}) {
+        const double w = double(xMax) - xMin;
+        const double h = double(yMax) - yMin;
+        const Box box{float(xMin + margin * w), float(xMax - margin * w), float(yMin + margin * h),
+                      float(yMax - margin * h)};
+        if (!(box.x0 < box.x1 && box.y0 < box.y1)) continue;
+        const HullVertex corners[4] = {{box.x0, box.y0, noLink, noLink},
+                                       {box.x1, box.y0, noLink, noLink},
+                                       {box.x1, box.y1, noLink, noLink},
+                                       {box.x0, box.y1, noLink, noLink}};
+        if (std::all_of(std::begin(corners), std::end(corners),
+                        [&](const HullVertex& q) { return insideOrOn(v, polygon, q); }))
+            return box;
+    }
+    return Box{};
+}
+
+}  // namespace
+
+bool outlineKeepsEveryCorner(const HullVertex* v, int32_t lo, int32_t hi) {
+    if (hi <= lo) return true;
+    if (!isClosedOutline(v, lo, hi)) return false;
+    std::vector<int32_t> outline;
+    for (int32_t at = lo;;) {
+        outline.push_back(at);
+        at = v[at].next;
+        if (at == lo) break;
+    }
+    // Record order is position order, so the sorted outline is in the order
+    // the monotone chain needs and can be searched by position.
+    std::sort(outline.begin(), outline.end());
+
+    // The outline's own hull lies inside the true hull: whatever lies
+    // strictly inside a box inside it is no corner and need not be looked at.
+    MonotoneChain outlineHull(v);
+    for (int32_t i : outline) outlineHull.add(i);
+    const Box box = boxInside(v, outlineHull.corners());
+
+    MonotoneChain hull(v);
+    for (int32_t i = lo; i <= hi; ++i) {
+        if (box.strictlyHolds(v[i])) continue;
+        // Without finite coordinates there are no corners to hold.
+        if (!isFinite(v[i])) return true;
+        hull.add(i);
+    }
+    for (int32_t corner : hull.corners()) {
+        const auto found = std::lower_bound(outline.begin(), outline.end(), corner,
+                                            [&](int32_t a, int32_t b) { return sortsBefore(v[a], v[b]); });
+        if (found == outline.end() || !samePosition(v[*found], v[corner])) return false;
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "hull/hull_vertex.h"
+
+// The exact convex hull, for where the tangent walk cannot be trusted.
+// "Corner" means a strict corner of the true convex hull of the records'
+// positions, decided by exactOrientation with no tolerance.
+
+// Whether next leads from lo back to lo within lo..hi, passing hi, with prev
+// the reverse of every link on the way. At most hi - lo + 1 steps.
+bool isClosedOutline(const HullVertex* vertices, int32_t lo, int32_t hi);
+
+// Links the sorted records lo..hi as their exact convex hull: the corners
+// only, next counter-clockwise from lo, prev its reverse, through lo and hi
+// themselves (of copies of another corner, the last one in the range).
+// When the range lies on one line or at one point, lo and hi are linked only
+// to each other. Records off the hull are left with links inside the range
+// that no cycle leads to. Allocates nothing: the monotone chain's two stacks
+// run through the records' own prev and next.
+void linkExactHull(HullVertex* vertices, int32_t lo, int32_t hi);
+
+// Whether the outline that next gives from lo is a closed cycle holding,
+// by position, every corner of the sorted records lo..hi. Takes scratch
+// memory in proportion to the outline and the hull, and frees it.
+bool outlineKeepsEveryCorner(const HullVertex* vertices, int32_t lo, int32_t hi);
