@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev
   xvfb xauth x11-utils xdotool imagemagick apitrace
   clang libclang-rt-14-dev
