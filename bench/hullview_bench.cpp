@@ -15,6 +15,7 @@
 
 #include "driver/point_reader.h"
 #include "hull/build.h"
+#include "hull/exact_hull.h"
 #include "hull/trace.h"
 
 namespace {
@@ -91,6 +92,48 @@ void BM_BuildHull(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The check after the build on its own: the walk's outline is made once,
+// and the check, which only reads, is timed. Counters give the outline's and
+// the exact hull's sizes and whether the outline then becomes the exact hull
+// (whose linking is timed separately, as BM_LinkExactHull).
+void BM_OutlineCheck(benchmark::State& state) {
+    std::vector<HullVertex> v = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
+    std::sort(v.begin(), v.end(), sortsBefore);
+    const auto last = static_cast<int32_t>(v.size()) - 1;
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    std::FILE* const previous = traceStream;
+    traceStream = sink;
+    buildHullByWalk(v.data(), 0, last);
+    traceStream = previous;
+    std::fclose(sink);
+    bool kept = false;
+    for (auto _ : state) {
+        kept = outlineKeepsEveryCorner(v.data(), 0, last);
+        benchmark::DoNotOptimize(kept);
+    }
+    int64_t outline = 0;
+    for (int32_t at = 0; outline == 0 || at != 0; at = v[at].next) ++outline;
+    linkExactHull(v.data(), 0, last);
+    int64_t corners = 0;
+    for (int32_t at = 0; corners == 0 || at != 0; at = v[at].next) ++corners;
+    state.counters["walk_outline"] = static_cast<double>(outline);
+    state.counters["exact_corners"] = static_cast<double>(corners);
+    state.counters["replaced"] = kept ? 0 : 1;
+}
+
+void BM_LinkExactHull(benchmark::State& state) {
+    std::vector<HullVertex> sorted = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
+    std::sort(sorted.begin(), sorted.end(), sortsBefore);
+    std::vector<HullVertex> work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = sorted;
+        state.ResumeTiming();
+        linkExactHull(work.data(), 0, static_cast<int32_t>(work.size()) - 1);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+
 void sizesAndKinds(benchmark::internal::Benchmark* b) {
     b->ArgNames({"n", "circle"})->Unit(benchmark::kMillisecond);
     for (const long n : {100'000L, 1'000'000L, 10'000'000L})
@@ -100,6 +143,8 @@ void sizesAndKinds(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_StdSort)->Apply(sizesAndKinds);
 BENCHMARK(BM_SortVertices)->Apply(sizesAndKinds);
 BENCHMARK(BM_BuildHull)->Apply(sizesAndKinds);
+BENCHMARK(BM_OutlineCheck)->Apply(sizesAndKinds);
+BENCHMARK(BM_LinkExactHull)->Apply(sizesAndKinds);
 
 void readWithPairReader(benchmark::State& state, const std::string& path) {
     long pairs = 0;

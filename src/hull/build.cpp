@@ -64,6 +64,8 @@ void buildRange(HullVertex* vertices, int32_t lo, int32_t hi) {
 
 }  // namespace
 
+void buildHullByWalk(HullVertex* vertices, int32_t lo, int32_t hi) { buildRange(vertices, lo, hi); }
+
 void buildHull(HullVertex* vertices, int32_t lo, int32_t hi) {
     buildRange(vertices, lo, hi);
     // Every join closed, but within its tolerances the walk can still cut off

@@ -34,3 +34,8 @@ int turnOfTriple(const HullVertex* vertices, int32_t i);
 // otherwise it is the exact hull, corners only (see linkExactHull). Records
 // cut off keep links that no cycle leads to.
 void buildHull(HullVertex* vertices, int32_t lo, int32_t hi);
+
+// buildHull without its final check: the tangent walk's outline, a failed
+// join's range already linked as its exact hull. One closed cycle through lo
+// and hi, but possibly without some corner.
+void buildHullByWalk(HullVertex* vertices, int32_t lo, int32_t hi);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "hull/build.h"
@@ -88,7 +89,17 @@ public:
         return polygon;
     }
 
+    // The two chains from the first record added to the last, in record
+    // order; one record when all lie at one point.
+    std::vector<int32_t> lowerChain() const { return collapsed(lower_); }
+    std::vector<int32_t> upperChain() const { return collapsed(upper_); }
+
 private:
+    std::vector<int32_t> collapsed(const std::vector<int32_t>& chain) const {
+        if (chain.size() == 2 && samePosition(v_[chain[0]], v_[chain[1]])) return {chain[0]};
+        return chain;
+    }
+
     const HullVertex* v_;
     std::vector<int32_t> lower_;
     std::vector<int32_t> upper_;
@@ -142,6 +153,38 @@ Box boxInside(const HullVertex* v, const std::vector<int32_t>& polygon) {
 
 }  // namespace
 
+namespace {
+
+// Whether record i lies inside or on the convex polygon whose lower and
+// upper chains (both from its first to its last record, in record order)
+// are given; `at` is where the previous, smaller, record was found on each
+// chain, so one sweep in record order costs two orientations per record.
+class PolygonSweep {
+public:
+    PolygonSweep(const HullVertex* v, std::vector<int32_t> lower, std::vector<int32_t> upper)
+        : v_(v), lower_(std::move(lower)), upper_(std::move(upper)) {}
+
+    bool holds(int32_t i) {
+        const HullVertex& p = v_[i];
+        // beyond the polygon's last record in record order: only its copies are on it
+        if (i > lower_.back()) return samePosition(p, v_[lower_.back()]);
+        if (lower_.size() == 1) return samePosition(p, v_[lower_[0]]);
+        while (lower_[atLower_ + 1] < i) ++atLower_;
+        while (upper_[atUpper_ + 1] < i) ++atUpper_;
+        return exactOrientation(v_[lower_[atLower_]], v_[lower_[atLower_ + 1]], p) >= 0 &&
+               exactOrientation(v_[upper_[atUpper_]], v_[upper_[atUpper_ + 1]], p) <= 0;
+    }
+
+private:
+    const HullVertex* v_;
+    std::vector<int32_t> lower_;
+    std::vector<int32_t> upper_;
+    size_t atLower_ = 0;
+    size_t atUpper_ = 0;
+};
+
+}  // namespace
+
 bool outlineKeepsEveryCorner(const HullVertex* v, int32_t lo, int32_t hi) {
     if (hi <= lo) return true;
     if (!isClosedOutline(v, lo, hi)) return false;
@@ -152,26 +195,23 @@ bool outlineKeepsEveryCorner(const HullVertex* v, int32_t lo, int32_t hi) {
         if (at == lo) break;
     }
     // Record order is position order, so the sorted outline is in the order
-    // the monotone chain needs and can be searched by position.
+    // the monotone chain needs.
     std::sort(outline.begin(), outline.end());
+    for (int32_t i : outline)
+        if (!isFinite(v[i])) return true;  // without finite coordinates there are no corners to hold
 
-    // The outline's own hull lies inside the true hull: whatever lies
-    // strictly inside a box inside it is no corner and need not be looked at.
-    MonotoneChain outlineHull(v);
-    for (int32_t i : outline) outlineHull.add(i);
-    const Box box = boxInside(v, outlineHull.corners());
-
-    MonotoneChain hull(v);
+    // The outline holds every corner exactly when its own hull, which lies
+    // inside the true hull, holds every record: then the two hulls are one.
+    MonotoneChain chain(v);
+    for (int32_t i : outline) chain.add(i);
+    const std::vector<int32_t> polygon = chain.corners();
+    // Records strictly inside a box inside that hull need no look.
+    const Box box = boxInside(v, polygon);
+    PolygonSweep sweep(v, chain.lowerChain(), chain.upperChain());
     for (int32_t i = lo; i <= hi; ++i) {
         if (box.strictlyHolds(v[i])) continue;
-        // Without finite coordinates there are no corners to hold.
         if (!isFinite(v[i])) return true;
-        hull.add(i);
-    }
-    for (int32_t corner : hull.corners()) {
-        const auto found = std::lower_bound(outline.begin(), outline.end(), corner,
-                                            [&](int32_t a, int32_t b) { return sortsBefore(v[a], v[b]); });
-        if (found == outline.end() || !samePosition(v[*found], v[corner])) return false;
+        if (!sweep.holds(i)) return false;
     }
     return true;
 }
