@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Generates the benchmark inputs (into bench/data, not committed), builds in
-# Release, and prints one table: the program's start-up without a window
-# against qconvex and a plain baseline on the same points, with peak memory,
-# then the reader against fscanf and the sort and build benchmarks.
+# Release, and prints: the program's start-up without a window against
+# qconvex and a plain baseline on the same points, with peak memory; the
+# reader against fscanf; the sort and build benchmarks; the time per frame.
 #   bench/run.sh [RUNS] [SIZES...]     default: 5 runs, 100000 1000000 10000000
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,29 +34,34 @@ for kind in uniform circle; do
 done
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-echo "median of $runs runs each, taking turns; standard output to /dev/null, no DISPLAY"
 echo
-printf '%-8s %9s %10s %10s %10s %12s %13s %12s %8s\n' \
-  kind points program_s qconvex_s baseline_s qconvex/prog prog/baseline peak_MiB B/point
+echo "start-up without a window, $runs runs each, taking turns round by round; standard output to /dev/null, no DISPLAY."
+echo "Times in seconds: median [min-max] over the runs. hv/...: hullview's time over the other's in the same round,"
+echo "median [min-max] over the rounds. Peak: the largest over the runs."
+printf '%-8s %9s %-24s %-24s %-24s %-20s %-20s %9s %8s\n' \
+  kind points hullview_s qconvex_s baseline_s hv/qconvex hv/baseline peak_MiB B/point
 for kind in uniform circle; do
   for n in "${sizes[@]}"; do
     dir="$data/$kind-$n"
     mapfile -t r < <("$measure" "$runs" "$dir" -- "$program" -- "<$dir/qhull.txt" qconvex Fx -- "$baseline" koord.txt)
-    read -r pt pk <<<"${r[0]}"
-    read -r qt _ <<<"${r[1]}"
-    read -r bt _ <<<"${r[2]}"
-    awk -v k="$kind" -v n="$n" -v pt="$pt" -v qt="$qt" -v bt="$bt" -v pk="$pk" 'BEGIN {
-      printf "%-8s %9d %10.3f %10.3f %10.3f %11.2fx %13.2f %12.1f %8.1f\n",
-             k, n, pt, qt, bt, qt / pt, pt / bt, pk / 1024, pk * 1024 / n }'
+    [[ ${#r[@]} -eq 3 ]] || { echo "measure_run failed on $dir" >&2; exit 1; }
+    awk -v k="$kind" -v n="$n" -v all="${r[0]} ${r[1]} ${r[2]}" '
+      function cell(m, lo, hi, d) { return sprintf("%." d "f [%." d "f-%." d "f]", m, lo, hi) }
+      BEGIN { split(all, f, " ")
+        printf "%-8s %9d %-24s %-24s %-24s %-20s %-20s %9.1f %8.1f\n", k, n,
+               cell(f[1], f[2], f[3], 3), cell(f[8], f[9], f[10], 3), cell(f[15], f[16], f[17], 3),
+               cell(f[12], f[13], f[14], 3), cell(f[19], f[20], f[21], 3), f[4] / 1024, f[4] * 1024 / n }'
   done
 done
 
 largest=${sizes[-1]}
+# Google Benchmark gives medians and spreads only over two repetitions or more
+reps=$(( runs > 1 ? runs : 2 ))
 echo
-echo "reader against fscanf (median of $runs), on $largest uniform points:"
+echo "reader against fscanf (median of $reps), on $largest uniform points:"
 "$build/bench/hullview_bench" --benchmark_filter='BM_Read' \
   --read_file="$data/uniform-$largest/koord.txt" \
-  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+  --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null |
   awk -F, '/_median"/ { name = $1; gsub(/"/, "", name); t[name ~ /PairReader/ ? "r" : "f"] = $3 }
            END { printf "  PairReader %.0f ms, fscanf %.0f ms: %.1fx faster\n", t["r"], t["f"], t["f"] / t["r"] }'
