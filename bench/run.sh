@@ -2,7 +2,8 @@
 # Generates the benchmark inputs (into bench/data, not committed), builds in
 # Release, and prints: the program's start-up without a window against
 # qconvex and a plain baseline on the same points, with peak memory; the
-# reader against fscanf; the sort and build benchmarks; the time per frame.
+# reader against fscanf; the sort and build benchmarks; steps after the build
+# as a share of it; the time per frame.
 #   bench/run.sh [RUNS] [SIZES...]     default: 5 runs, 100000 1000000 10000000
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,6 +39,9 @@ echo
 echo "start-up without a window, $runs runs each, taking turns round by round; standard output to /dev/null, no DISPLAY."
 echo "Times in seconds: median [min-max] over the runs. hv/...: hullview's time over the other's in the same round,"
 echo "median [min-max] over the rounds. Peak: the largest over the runs."
+# start-up results by "kind n": the seven fields of measure_run for hullview,
+# qconvex and baseline, in that order
+declare -A startup
 printf '%-8s %9s %-24s %-24s %-24s %-20s %-20s %9s %8s\n' \
   kind points hullview_s qconvex_s baseline_s hv/qconvex hv/baseline peak_MiB B/point
 for kind in uniform circle; do
@@ -45,7 +49,8 @@ for kind in uniform circle; do
     dir="$data/$kind-$n"
     mapfile -t r < <("$measure" "$runs" "$dir" -- "$program" -- "<$dir/qhull.txt" qconvex Fx -- "$baseline" koord.txt)
     [[ ${#r[@]} -eq 3 ]] || { echo "measure_run failed on $dir" >&2; exit 1; }
-    awk -v k="$kind" -v n="$n" -v all="${r[0]} ${r[1]} ${r[2]}" '
+    startup["$kind $n"]="${r[0]} ${r[1]} ${r[2]}"
+    awk -v k="$kind" -v n="$n" -v all="${startup["$kind $n"]}" '
       function cell(m, lo, hi, d) { return sprintf("%." d "f [%." d "f-%." d "f]", m, lo, hi) }
       BEGIN { split(all, f, " ")
         printf "%-8s %9d %-24s %-24s %-24s %-20s %-20s %9.1f %8.1f\n", k, n,
@@ -77,6 +82,42 @@ echo "sort and build after sorting (Google Benchmark, median of 3):"
            END { printf "  %-16s %12s %15s %14s %14s %14s\n", "points", "std::sort_ms", "sortVertices_ms", "buildHull_ms", "build/std::sort", "std/radix";
                  for (i = 1; i <= k; ++i) { key = keys[i]; s = t["BM_StdSort", key]; r = t["BM_SortVertices", key]; b = t["BM_BuildHull", key];
                    printf "  %-16s %12.1f %15.1f %14.1f %14.2f %14.2f\n", key, s, r, b, b / s, s / r } }'
+
+# Each BM_AfterBuild/STEP times one step alone on the finished hull; its share
+# is its median over the median of the whole build (BM_BuildHull, which
+# includes whatever buildHull runs at its end). The post-build check shows up
+# here once hullview_bench registers BM_AfterBuild/check.
+echo
+echo "steps after the build at 10^7 points, alone on the finished hull, against the whole build"
+echo "(Google Benchmark, $reps repetitions interleaved; ms: median [min-max]):"
+# lines "STEP KIND MEDIAN MIN MAX", STEP "build" for the build itself
+mapfile -t after < <(
+  "$build/bench/hullview_bench" --benchmark_filter='^BM_(BuildHull|AfterBuild/[a-z]+)/n:10000000/' \
+    --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '/_(median|min|max)"/ { name = $1; gsub(/"/, "", name); stat = name; sub(/.*_/, "", stat); sub(/_[a-z]+$/, "", name)
+                                    n = split(name, p, "/"); step = p[1] == "BM_BuildHull" ? "build" : p[2]
+                                    kind = p[n] == "circle:1" ? "circle" : "uniform"; key = step " " kind
+                                    t[key, stat] = $3; if (!(key in seen)) { seen[key] = 1; keys[++k] = key } }
+             END { for (i = 1; i <= k; ++i) print keys[i], t[keys[i], "median"], t[keys[i], "min"], t[keys[i], "max"] }'
+)
+declare -A afterBuild
+for line in "${after[@]}"; do
+  read -r step kind rest <<<"$line"
+  afterBuild["$step $kind"]=$rest
+done
+for kind in uniform circle; do
+  whole=${afterBuild["build $kind"]:-}
+  [[ -n $whole ]] || { echo "  $kind: the build benchmark did not run"; continue; }
+  for step in build $(printf '%s\n' "${after[@]}" | awk -v k="$kind" '$1 != "build" && $2 == k { print $1 }'); do
+    awk -v step="$step" -v kind="$kind" -v t="${afterBuild["$step $kind"]}" -v b="$whole" 'BEGIN {
+      split(t, s, " "); split(b, w, " ")
+      d = step == "build" ? 1 : 4
+      printf "  %-8s %-6s %10." d "f ms [%." d "f-%." d "f]", kind, step, s[1], s[2], s[3]
+      if (step != "build") printf ", %.3f%% of the build", 100 * s[1] / w[1]
+      printf "\n" }'
+  done
+done
 
 echo
 echo "frame drawing under Xvfb with Mesa (immediate mode, one begin/end per point):"
