@@ -3,7 +3,8 @@
 # Release, and prints: the program's start-up without a window against
 # qconvex and a plain baseline on the same points, with peak memory; the
 # reader against fscanf; the sort and build benchmarks; steps after the build
-# as a share of it; the time per frame.
+# as a share of it; the time per frame; and last the targets, each with its
+# measured value and whether it is met.
 #   bench/run.sh [RUNS] [SIZES...]     default: 5 runs, 100000 1000000 10000000
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -86,7 +87,7 @@ echo "sort and build after sorting (Google Benchmark, median of 3):"
 # Each BM_AfterBuild/STEP times one step alone on the finished hull; its share
 # is its median over the median of the whole build (BM_BuildHull, which
 # includes whatever buildHull runs at its end). The post-build check shows up
-# here once hullview_bench registers BM_AfterBuild/check.
+# here, and in the targets, once hullview_bench registers BM_AfterBuild/check.
 echo
 echo "steps after the build at 10^7 points, alone on the finished hull, against the whole build"
 echo "(Google Benchmark, $reps repetitions interleaved; ms: median [min-max]):"
@@ -125,3 +126,70 @@ echo "frame drawing under Xvfb with Mesa (immediate mode, one begin/end per poin
   source "$root/scripts/xvfb.sh"
   "$build/bench/frame_bench" 5 10000 100000 1000000 | sed 's/^/  /'
 )
+
+# One row of the targets: LABEL LIMIT LIMIT_TEXT DECIMALS [MEDIAN MIN MAX];
+# without a measurement the target was not run. Met when the median is
+# within the limit; a spread on both sides of the limit is flagged.
+target() {
+  local label=$1 limit=$2 limitText=$3 decimals=$4
+  shift 4
+  if [[ $# -eq 0 ]]; then
+    printf '  %-40s %-30s %-16s %s\n' "$label" "not run" "$limitText" "-"
+    return
+  fi
+  awk -v label="$label" -v limit="$limit" -v lt="$limitText" -v d="$decimals" -v m="$1" -v lo="$2" -v hi="$3" 'BEGIN {
+    measured = lo == hi ? sprintf("%." d "f", m) : sprintf("%." d "f [%." d "f-%." d "f]", m, lo, hi)
+    result = m <= limit ? "met" : "not met"
+    if (lo <= limit && hi > limit) result = result ", limit inside the spread"
+    printf "  %-40s %-30s %-16s %s\n", label, measured, lt, result }'
+}
+
+# startupField KIND N FIELD...: the given fields (1-based) of the start-up
+# results, nothing when that size was not run
+startupField() {
+  local all=${startup["$1 $2"]:-}
+  shift 2
+  [[ -n $all ]] || return 0
+  local -a f
+  read -r -a f <<<"$all"
+  local i out=()
+  for i in "$@"; do out+=("${f[i - 1]}"); done
+  echo "${out[@]}"
+}
+
+# bytesPerPoint KIND N: peak bytes per point of hullview, thrice (no spread:
+# the peak is the largest over the runs)
+bytesPerPoint() {
+  local peak
+  peak=$(startupField "$1" "$2" 4)
+  [[ -n $peak ]] || return 0
+  awk -v p="$peak" -v n="$2" 'BEGIN { b = p * 1024 / n; print b, b, b }'
+}
+
+echo
+echo "targets: ratios are median [min-max] over the rounds of hullview's time over the other's in the same"
+echo "round; met when the median is within the limit. Memory: hullview's largest peak over the runs."
+printf '  %-40s %-30s %-16s %s\n' target measured limit result
+# shellcheck disable=SC2046  # the measurement is meant to split into its fields
+{
+  target "10^7 uniform, hullview / qconvex" 0.33 "<= 0.33 (3x)" 3 $(startupField uniform 10000000 12 13 14)
+  target "10^6 circle, hullview / qconvex" 0.10 "<= 0.10 (10x)" 3 $(startupField circle 1000000 12 13 14)
+  target "10^7 uniform, hullview / baseline" 0.60 "<= 0.60" 3 $(startupField uniform 10000000 19 20 21)
+  target "10^7 circle, hullview / baseline" 1.0 "<= 1.0" 3 $(startupField circle 10000000 19 20 21)
+  target "10^7 uniform, peak bytes per point" 36 "<= 36" 1 $(bytesPerPoint uniform 10000000)
+  target "10^7 circle, peak bytes per point" 36 "<= 36" 1 $(bytesPerPoint circle 10000000)
+}
+# The post-build check has no limit yet; its share is shown once it has a
+# benchmark (BM_AfterBuild/check).
+for kind in uniform circle; do
+  label="10^7 $kind, post-build check / build"
+  check=${afterBuild["check $kind"]:-}
+  whole=${afterBuild["build $kind"]:-}
+  if [[ -n $check && -n $whole ]]; then
+    measured=$(awk -v c="$check" -v b="$whole" 'BEGIN { split(c, s, " "); split(b, w, " ")
+      printf "%.3f%% (%.4f of %.1f ms)", 100 * s[1] / w[1], s[1], w[1] }')
+  else
+    measured="not run (no check benchmark)"
+  fi
+  printf '  %-40s %-30s %-16s %s\n' "$label" "$measured" "no limit" "-"
+done
