@@ -1,7 +1,8 @@
-// Sorting and building against one std::sort of the same records, and the
-// point reader against fscanf. Extra arguments --read_file=PATH add reader
-// benchmarks on that file; without any, a file of 10^6 uniform points is
-// made in the temporary directory.
+// Sorting and building against one std::sort of the same records, steps
+// after the build against the build, and the point reader against fscanf.
+// Extra arguments --read_file=PATH add reader benchmarks on that file;
+// without any, a file of 10^6 uniform points is made in the temporary
+// directory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,6 +48,18 @@ const std::vector<HullVertex>& points(Kind kind, std::size_t n) {
     return cached[kind];
 }
 
+const std::vector<HullVertex>& sortedPoints(Kind kind, std::size_t n) {
+    static std::vector<HullVertex> cached[2];
+    if (cached[kind].size() != n) {
+        cached[kind] = points(kind, n);
+        std::sort(cached[kind].begin(), cached[kind].end(), sortsBefore);
+    }
+    return cached[kind];
+}
+
+Kind kindOf(const benchmark::State& state) { return static_cast<Kind>(state.range(1)); }
+std::size_t countOf(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
 // Sorts a fresh copy of the points per iteration; only the sort is timed.
 template <typename Sort>
 void timeSort(benchmark::State& state, Sort sort) {
@@ -73,8 +86,7 @@ void BM_SortVertices(benchmark::State& state) {
 // The build after sorting, trace included, written through a large buffer
 // to /dev/null as the program's standard output would be.
 void BM_BuildHull(benchmark::State& state) {
-    std::vector<HullVertex> sorted = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
-    std::sort(sorted.begin(), sorted.end(), sortsBefore);
+    const std::vector<HullVertex>& sorted = sortedPoints(kindOf(state), countOf(state));
     std::FILE* sink = std::fopen("/dev/null", "w");
     std::setvbuf(sink, nullptr, _IOFBF, 1 << 20);
     std::FILE* const previous = traceStream;
@@ -97,8 +109,7 @@ void BM_BuildHull(benchmark::State& state) {
 // the exact hull's sizes and whether the outline then becomes the exact hull
 // (whose linking is timed separately, as BM_LinkExactHull).
 void BM_OutlineCheck(benchmark::State& state) {
-    std::vector<HullVertex> v = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
-    std::sort(v.begin(), v.end(), sortsBefore);
+    std::vector<HullVertex> v = sortedPoints(kindOf(state), countOf(state));
     const auto last = static_cast<int32_t>(v.size()) - 1;
     std::FILE* sink = std::fopen("/dev/null", "w");
     std::FILE* const previous = traceStream;
@@ -122,8 +133,7 @@ void BM_OutlineCheck(benchmark::State& state) {
 }
 
 void BM_LinkExactHull(benchmark::State& state) {
-    std::vector<HullVertex> sorted = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
-    std::sort(sorted.begin(), sorted.end(), sortsBefore);
+    const std::vector<HullVertex>& sorted = sortedPoints(kindOf(state), countOf(state));
     std::vector<HullVertex> work;
     for (auto _ : state) {
         state.PauseTiming();
@@ -134,10 +144,53 @@ void BM_LinkExactHull(benchmark::State& state) {
     }
 }
 
+// One step after the tangent walk on the sorted points, alone: the walk's
+// outline is built once, untimed (buildHull without its final check, so the
+// check sees what it sees in the program), and the step only reads it.
+template <typename Step>
+void BM_AfterBuild(benchmark::State& state, Step step) {
+    static std::vector<HullVertex> built[2];
+    std::vector<HullVertex>& hull = built[kindOf(state)];
+    if (hull.size() != countOf(state)) {
+        std::FILE* const previous = traceStream;
+        traceStream = std::fopen("/dev/null", "w");
+        hull = sortedPoints(kindOf(state), countOf(state));
+        buildHullByWalk(hull.data(), 0, static_cast<int32_t>(hull.size()) - 1);
+        std::fclose(traceStream);
+        traceStream = previous;
+    }
+    const HullVertex* const finished = hull.data();
+    for (auto _ : state) benchmark::DoNotOptimize(step(finished, static_cast<int32_t>(hull.size())));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// One pass along the outline from record 0, the walk the program makes after
+// the build, without its appends to the scene; gives the number of hull
+// vertices.
+long walkOutline(const HullVertex* vertices, int32_t) {
+    long count = 0;
+    int32_t i = 0;
+    do {
+        ++count;
+        i = vertices[i].next;
+    } while (i != 0);
+    return count;
+}
+
+double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
 void sizesAndKinds(benchmark::internal::Benchmark* b) {
     b->ArgNames({"n", "circle"})->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", smallest)->ComputeStatistics("max", largest);
     for (const long n : {100'000L, 1'000'000L, 10'000'000L})
         for (const long kind : {0L, 1L}) b->Args({n, kind});
+}
+
+void tenMillion(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"n", "circle"})->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", smallest)->ComputeStatistics("max", largest);
+    for (const long kind : {0L, 1L}) b->Args({10'000'000L, kind});
 }
 
 BENCHMARK(BM_StdSort)->Apply(sizesAndKinds);
@@ -145,6 +198,14 @@ BENCHMARK(BM_SortVertices)->Apply(sizesAndKinds);
 BENCHMARK(BM_BuildHull)->Apply(sizesAndKinds);
 BENCHMARK(BM_OutlineCheck)->Apply(sizesAndKinds);
 BENCHMARK(BM_LinkExactHull)->Apply(sizesAndKinds);
+
+// Steps after the build, each alone on the finished hull of 10^7 points;
+// bench/run.sh shows each as a share of BM_BuildHull at that size, which
+// times everything buildHull does, any check at its end included.
+BENCHMARK_CAPTURE(BM_AfterBuild, walk, walkOutline)->Apply(tenMillion);
+BENCHMARK_CAPTURE(BM_AfterBuild, check, [](const HullVertex* v, int32_t count) {
+    return outlineKeepsEveryCorner(v, 0, count - 1);
+})->Apply(tenMillion);
 
 void readWithPairReader(benchmark::State& state, const std::string& path) {
     long pairs = 0;

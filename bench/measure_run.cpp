@@ -1,11 +1,15 @@
-// Runs commands side by side and reports, per command, the median wall time
-// and the largest peak resident memory over its runs:
+// Runs commands side by side and reports, per command, its wall times, the
+// largest peak resident memory over its runs, and its time against the first
+// command's:
 //   measure_run RUNS DIR -- [<INPUT] CMD ARGS... -- [<INPUT] CMD ARGS...
 // Each command runs in DIR with standard output and error to /dev/null,
 // DISPLAY unset and, given "<FILE" first, standard input from FILE. The
 // commands take turns, round by round, so a change in the machine's load
-// hits all of them alike. Prints one line per command: "MEDIAN_SECONDS
-// PEAK_KIB".
+// hits all of them alike, and the ratio of two commands' times in the same
+// round is taken under the same load. Prints one line per command:
+//   MEDIAN MIN MAX PEAK_KIB RATIO_MEDIAN RATIO_MIN RATIO_MAX
+// the first three in seconds over its runs, the last three over the rounds
+// of (first command's time) / (this command's time); 1 for the first.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,6 +57,17 @@ bool runOnce(const char* dir, Command& c) {
     return WIFEXITED(status) && WEXITSTATUS(status) != 127;
 }
 
+struct Spread {
+    double median, min, max;
+};
+
+Spread spreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +76,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = std::atoi(argv[1]);
+    if (runs < 1) {
+        std::fprintf(stderr, "measure_run: RUNS must be at least 1\n");
+        return 2;
+    }
     const char* dir = argv[2];
     std::vector<Command> commands;
     for (int i = 3; i < argc; ++i) {
@@ -84,10 +103,11 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (Command& c : commands) {
-        std::sort(c.seconds.begin(), c.seconds.end());
-        const std::size_t n = c.seconds.size();
-        const double median = n % 2 == 1 ? c.seconds[n / 2] : (c.seconds[n / 2 - 1] + c.seconds[n / 2]) / 2;
-        std::printf("%.4f %ld\n", median, c.peakKib);
+    for (const Command& c : commands) {
+        std::vector<double> ratios;
+        for (int r = 0; r < runs; ++r) ratios.push_back(commands.front().seconds[r] / c.seconds[r]);
+        const Spread t = spreadOf(c.seconds);
+        const Spread q = spreadOf(ratios);
+        std::printf("%.4f %.4f %.4f %ld %.4f %.4f %.4f\n", t.median, t.min, t.max, c.peakKib, q.median, q.min, q.max);
     }
 }

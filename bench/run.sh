@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Generates the benchmark inputs (into bench/data, not committed), builds in
-# Release, and prints one table: the program's start-up without a window
-# against qconvex and a plain baseline on the same points, with peak memory,
-# then the reader against fscanf and the sort and build benchmarks.
+# Release, and prints: the program's start-up without a window against
+# qconvex and a plain baseline on the same points, with peak memory; the
+# reader against fscanf; the sort and build benchmarks; steps after the build
+# as a share of it; the time per frame; and last the targets, each with its
+# measured value and whether it is met.
 #   bench/run.sh [RUNS] [SIZES...]     default: 5 runs, 100000 1000000 10000000
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,29 +36,38 @@ for kind in uniform circle; do
 done
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-echo "median of $runs runs each, taking turns; standard output to /dev/null, no DISPLAY"
 echo
-printf '%-8s %9s %10s %10s %10s %12s %13s %12s %8s\n' \
-  kind points program_s qconvex_s baseline_s qconvex/prog prog/baseline peak_MiB B/point
+echo "start-up without a window, $runs runs each, taking turns round by round; standard output to /dev/null, no DISPLAY."
+echo "Times in seconds: median [min-max] over the runs. hv/...: hullview's time over the other's in the same round,"
+echo "median [min-max] over the rounds. Peak: the largest over the runs."
+# start-up results by "kind n": the seven fields of measure_run for hullview,
+# qconvex and baseline, in that order
+declare -A startup
+printf '%-8s %9s %-24s %-24s %-24s %-20s %-20s %9s %8s\n' \
+  kind points hullview_s qconvex_s baseline_s hv/qconvex hv/baseline peak_MiB B/point
 for kind in uniform circle; do
   for n in "${sizes[@]}"; do
     dir="$data/$kind-$n"
     mapfile -t r < <("$measure" "$runs" "$dir" -- "$program" -- "<$dir/qhull.txt" qconvex Fx -- "$baseline" koord.txt)
-    read -r pt pk <<<"${r[0]}"
-    read -r qt _ <<<"${r[1]}"
-    read -r bt _ <<<"${r[2]}"
-    awk -v k="$kind" -v n="$n" -v pt="$pt" -v qt="$qt" -v bt="$bt" -v pk="$pk" 'BEGIN {
-      printf "%-8s %9d %10.3f %10.3f %10.3f %11.2fx %13.2f %12.1f %8.1f\n",
-             k, n, pt, qt, bt, qt / pt, pt / bt, pk / 1024, pk * 1024 / n }'
+    [[ ${#r[@]} -eq 3 ]] || { echo "measure_run failed on $dir" >&2; exit 1; }
+    startup["$kind $n"]="${r[0]} ${r[1]} ${r[2]}"
+    awk -v k="$kind" -v n="$n" -v all="${startup["$kind $n"]}" '
+      function cell(m, lo, hi, d) { return sprintf("%." d "f [%." d "f-%." d "f]", m, lo, hi) }
+      BEGIN { split(all, f, " ")
+        printf "%-8s %9d %-24s %-24s %-24s %-20s %-20s %9.1f %8.1f\n", k, n,
+               cell(f[1], f[2], f[3], 3), cell(f[8], f[9], f[10], 3), cell(f[15], f[16], f[17], 3),
+               cell(f[12], f[13], f[14], 3), cell(f[19], f[20], f[21], 3), f[4] / 1024, f[4] * 1024 / n }'
   done
 done
 
 largest=${sizes[-1]}
+# Google Benchmark gives medians and spreads only over two repetitions or more
+reps=$(( runs > 1 ? runs : 2 ))
 echo
-echo "reader against fscanf (median of $runs), on $largest uniform points:"
+echo "reader against fscanf (median of $reps), on $largest uniform points:"
 "$build/bench/hullview_bench" --benchmark_filter='BM_Read' \
   --read_file="$data/uniform-$largest/koord.txt" \
-  --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+  --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null |
   awk -F, '/_median"/ { name = $1; gsub(/"/, "", name); t[name ~ /PairReader/ ? "r" : "f"] = $3 }
            END { printf "  PairReader %.0f ms, fscanf %.0f ms: %.1fx faster\n", t["r"], t["f"], t["f"] / t["r"] }'
@@ -73,9 +84,117 @@ echo "sort and build after sorting (Google Benchmark, median of 3):"
                  for (i = 1; i <= k; ++i) { key = keys[i]; s = t["BM_StdSort", key]; r = t["BM_SortVertices", key]; b = t["BM_BuildHull", key];
                    printf "  %-16s %12.1f %15.1f %14.1f %14.2f %14.2f\n", key, s, r, b, b / s, s / r } }'
 
+# Each BM_AfterBuild/STEP times one step alone on the walk's outline; its
+# share is its median over the median of the whole build (BM_BuildHull, which
+# includes the check of the finished outline at its end). "relink" is the
+# linking of the whole array as its exact hull, which follows the check
+# where the walk's outline misses a corner.
+echo
+echo "steps after the build at 10^7 points, alone on the finished hull, against the whole build"
+echo "(Google Benchmark, $reps repetitions interleaved; ms: median [min-max]):"
+# lines "STEP KIND MEDIAN MIN MAX", STEP "build" for the build itself
+mapfile -t after < <(
+  "$build/bench/hullview_bench" --benchmark_filter='^BM_(BuildHull|LinkExactHull|AfterBuild/[a-z]+)/n:10000000/' \
+    --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '/_(median|min|max)"/ { name = $1; gsub(/"/, "", name); stat = name; sub(/.*_/, "", stat); sub(/_[a-z]+$/, "", name)
+                                    n = split(name, p, "/"); step = p[1] == "BM_BuildHull" ? "build" : p[1] == "BM_LinkExactHull" ? "relink" : p[2]
+                                    kind = p[n] == "circle:1" ? "circle" : "uniform"; key = step " " kind
+                                    t[key, stat] = $3; if (!(key in seen)) { seen[key] = 1; keys[++k] = key } }
+             END { for (i = 1; i <= k; ++i) print keys[i], t[keys[i], "median"], t[keys[i], "min"], t[keys[i], "max"] }'
+)
+declare -A afterBuild
+for line in "${after[@]}"; do
+  read -r step kind rest <<<"$line"
+  afterBuild["$step $kind"]=$rest
+done
+for kind in uniform circle; do
+  whole=${afterBuild["build $kind"]:-}
+  [[ -n $whole ]] || { echo "  $kind: the build benchmark did not run"; continue; }
+  for step in build $(printf '%s\n' "${after[@]}" | awk -v k="$kind" '$1 != "build" && $2 == k { print $1 }'); do
+    awk -v step="$step" -v kind="$kind" -v t="${afterBuild["$step $kind"]}" -v b="$whole" 'BEGIN {
+      split(t, s, " "); split(b, w, " ")
+      d = step == "build" ? 1 : 4
+      printf "  %-8s %-6s %10." d "f ms [%." d "f-%." d "f]", kind, step, s[1], s[2], s[3]
+      if (step != "build") printf ", %.3f%% of the build", 100 * s[1] / w[1]
+      printf "\n" }'
+  done
+done
+
 echo
 echo "frame drawing under Xvfb with Mesa (immediate mode, one begin/end per point):"
 (
   source "$root/scripts/xvfb.sh"
   "$build/bench/frame_bench" 5 10000 100000 1000000 | sed 's/^/  /'
 )
+
+# One row of the targets: LABEL LIMIT LIMIT_TEXT DECIMALS [MEDIAN MIN MAX];
+# without a measurement the target was not run. Met when the median is
+# within the limit; a spread on both sides of the limit is flagged.
+target() {
+  local label=$1 limit=$2 limitText=$3 decimals=$4
+  shift 4
+  if [[ $# -eq 0 ]]; then
+    printf '  %-40s %-30s %-16s %s\n' "$label" "not run" "$limitText" "-"
+    return
+  fi
+  awk -v label="$label" -v limit="$limit" -v lt="$limitText" -v d="$decimals" -v m="$1" -v lo="$2" -v hi="$3" 'BEGIN {
+    measured = lo == hi ? sprintf("%." d "f", m) : sprintf("%." d "f [%." d "f-%." d "f]", m, lo, hi)
+    result = m <= limit ? "met" : "not met"
+    if (lo <= limit && hi > limit) result = result ", limit inside the spread"
+    printf "  %-40s %-30s %-16s %s\n", label, measured, lt, result }'
+}
+
+# startupField KIND N FIELD...: the given fields (1-based) of the start-up
+# results, nothing when that size was not run
+startupField() {
+  local all=${startup["$1 $2"]:-}
+  shift 2
+  [[ -n $all ]] || return 0
+  local -a f
+  read -r -a f <<<"$all"
+  local i out=()
+  for i in "$@"; do out+=("${f[i - 1]}"); done
+  echo "${out[@]}"
+}
+
+# bytesPerPoint KIND N: peak bytes per point of hullview, thrice (no spread:
+# the peak is the largest over the runs)
+bytesPerPoint() {
+  local peak
+  peak=$(startupField "$1" "$2" 4)
+  [[ -n $peak ]] || return 0
+  awk -v p="$peak" -v n="$2" 'BEGIN { b = p * 1024 / n; print b, b, b }'
+}
+
+echo
+echo "targets: ratios are median [min-max] over the rounds of hullview's time over the other's in the same"
+echo "round; met when the median is within the limit. Memory: hullview's largest peak over the runs."
+printf '  %-40s %-30s %-16s %s\n' target measured limit result
+# shellcheck disable=SC2046  # the measurement is meant to split into its fields
+{
+  target "10^7 uniform, hullview / qconvex" 0.33 "<= 0.33 (3x)" 3 $(startupField uniform 10000000 12 13 14)
+  target "10^6 circle, hullview / qconvex" 0.10 "<= 0.10 (10x)" 3 $(startupField circle 1000000 12 13 14)
+  target "10^7 uniform, hullview / baseline" 0.60 "<= 0.60" 3 $(startupField uniform 10000000 19 20 21)
+  target "10^7 circle, hullview / baseline" 1.0 "<= 1.0" 3 $(startupField circle 10000000 19 20 21)
+  target "10^7 uniform, peak bytes per point" 36 "<= 36" 1 $(bytesPerPoint uniform 10000000)
+  target "10^7 circle, peak bytes per point" 36 "<= 36" 1 $(bytesPerPoint circle 10000000)
+}
+# The check of the finished outline may take up to a tenth of the build
+# (BM_BuildHull, which includes it; BM_AfterBuild/check times it alone).
+for kind in uniform circle; do
+  label="10^7 $kind, post-build check / build"
+  check=${afterBuild["check $kind"]:-}
+  whole=${afterBuild["build $kind"]:-}
+  if [[ -n $check && -n $whole ]]; then
+    read -r measured result < <(awk -v c="$check" -v b="$whole" 'BEGIN { split(c, s, " "); split(b, w, " ")
+      share = 100 * s[1] / w[1]
+      printf "%.1f%%_(%.1f_of_%.0f_ms) %s\n", share, s[1], w[1], share <= 10 ? "met" : "not_met" }')
+    measured=${measured//_/ }
+    result=${result//_/ }
+  else
+    measured="not run"
+    result="-"
+  fi
+  printf '  %-40s %-30s %-16s %s\n' "$label" "$measured" "<= 10%" "$result"
+done
