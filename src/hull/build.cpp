@@ -4,6 +4,7 @@
 
 #include "hull/exact_hull.h"
 #include "hull/join.h"
+#include "hull/trace.h"
 
 int compareVertices(const HullVertex& a, const HullVertex& b) {
     if (a.x > b.x) return 1;
@@ -57,17 +58,20 @@ void buildRange(HullVertex* vertices, int32_t lo, int32_t hi) {
         const int32_t mid = lo + (hi - lo) / 2;
         buildRange(vertices, lo, mid);
         buildRange(vertices, mid + 1, hi);
-        joinHulls(vertices, lo, hi);
+        joinRange(vertices, lo, hi);
     }
     // fewer than two records: there is no hull to link; the caller decides
 }
 
 }  // namespace
 
-void buildHullByWalk(HullVertex* vertices, int32_t lo, int32_t hi) { buildRange(vertices, lo, hi); }
+void buildHullByWalk(HullVertex* vertices, int32_t lo, int32_t hi) {
+    const TraceFlush flush;
+    buildRange(vertices, lo, hi);
+}
 
 void buildHull(HullVertex* vertices, int32_t lo, int32_t hi) {
-    buildRange(vertices, lo, hi);
+    buildHullByWalk(vertices, lo, hi);
     // Every join closed, but within its tolerances the walk can still cut off
     // a corner of the true hull; then the outline is the exact hull instead.
     if (hi > lo && !outlineKeepsEveryCorner(vertices, lo, hi)) linkExactHull(vertices, lo, hi);

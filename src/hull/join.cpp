@@ -8,6 +8,17 @@
 
 std::FILE* traceStream = stdout;
 
+namespace trace_detail {
+char buffer[capacity];
+std::size_t used = 0;
+}  // namespace trace_detail
+
+void flushTrace() {
+    using namespace trace_detail;
+    if (used > 0) fwrite_unlocked(buffer, 1, used, traceStream);
+    used = 0;
+}
+
 namespace {
 
 // Steps one search may take per record of the range. A convex search moves
@@ -17,84 +28,50 @@ namespace {
 constexpr int64_t searchStepsPerRecord = 4;
 
 constexpr int below = 0;
-constexpr int above = 2;
 constexpr int onLine = 1;
+constexpr int above = 2;
 
-// Side class (0 below, 1 on, 2 above) of the moving end's prev, from a code.
-int prevClassOf(int code) { return (code - 1) / 3; }
-
-// Side class of the moving end's next, from a code.
-int nextClassOf(int code) { return (code - 1) % 3; }
-
-// Whether candidate lies strictly towards the other half from end.
-bool isInward(const HullVertex* v, int32_t end, int32_t candidate, bool leftHalf) {
-    return leftHalf ? v[candidate].x > v[end].x : v[candidate].x < v[end].x;
-}
-
-// The more inward of prev and next; equal x goes to next.
-int32_t moreInward(const HullVertex* v, int32_t prev, int32_t next, bool leftHalf) {
-    if (leftHalf) return v[prev].x > v[next].x ? prev : next;
-    return v[prev].x < v[next].x ? prev : next;
-}
-
-// Where the end goes for this code, or noLink to stay: to the neighbour on the
-// wrong side (prev when both are), else inward along the line, else nowhere.
-int32_t moveFor(const HullVertex* v, int code, int32_t end, int32_t prev, int32_t next, bool leftHalf,
-                int wrongSide) {
-    const int prevClass = prevClassOf(code);
-    const int nextClass = nextClassOf(code);
-    if (prevClass == wrongSide) return prev;
-    if (nextClass == wrongSide) return next;
-    int32_t candidate = noLink;
-    if (prevClass == onLine && nextClass == onLine) {
-        candidate = moreInward(v, prev, next, leftHalf);
-    } else if (prevClass == onLine) {
-        candidate = prev;
-    } else if (nextClass == onLine) {
-        candidate = next;
+// One step of one tangent end, the moving end m in the left half when Left,
+// against the fixed end of the other half. The wrong side is above for the
+// upper tangent, below for the lower: a neighbour there is moved to (prev
+// when both are), else a neighbour on the line if it is inward, towards the
+// other half. The upper-left step writes the digit of codes 6..9 as it
+// moves. Returns whether m moved.
+template <bool Upper, bool Left>
+inline bool step(const HullVertex* v, int32_t fixed, int32_t& m) {
+    constexpr int wrongSide = Upper ? above : below;
+    const HullVertex& end = v[m];
+    const int32_t prev = end.prev;
+    const int32_t next = end.next;
+    const HullVertex& leftEnd = Left ? end : v[fixed];
+    const HullVertex& rightEnd = Left ? v[fixed] : end;
+    const int prevClass = sideClass(leftEnd, rightEnd, v[prev]);
+    const int nextClass = sideClass(leftEnd, rightEnd, v[next]);
+    int32_t to;
+    if (prevClass == wrongSide || nextClass == wrongSide) {
+        to = prevClass == wrongSide ? prev : next;
+    } else {
+        // Neither on the wrong side: slide along the line, only inward.
+        // For the upper steps this is codes 1, 2, 4, 5; for the lower 5, 6, 8, 9.
+        const auto inward = [&](int32_t i) { return Left ? v[i].x > end.x : v[i].x < end.x; };
+        if (prevClass == onLine && nextClass == onLine) {
+            // the more inward of the two, a tie in x going to next
+            to = (Left ? v[prev].x > v[next].x : v[prev].x < v[next].x) ? prev : next;
+        } else if (prevClass == onLine) {
+            to = prev;
+        } else if (nextClass == onLine) {
+            to = next;
+        } else {
+            return false;
+        }
+        if (!inward(to)) return false;
     }
-    if (candidate != noLink && isInward(v, end, candidate, leftHalf)) return candidate;
-    return noLink;
-}
-
-struct StepChoice {
-    int code;        // what classifyTangent said of the two neighbours
-    int32_t target;  // where the moving end goes, noLink to stay
-};
-
-// Classifies the moving end's neighbours against the tangent leftEnd-rightEnd
-// (the moving end is leftEnd when movingLeft) and picks its move.
-StepChoice chooseStep(const HullVertex* v, int32_t leftEnd, int32_t rightEnd, bool movingLeft, int wrongSide) {
-    const int32_t end = movingLeft ? leftEnd : rightEnd;
-    const int32_t prev = v[end].prev;
-    const int32_t next = v[end].next;
-    const int code = classifyTangent(v, leftEnd, rightEnd, prev, next);
-    return StepChoice{code, moveFor(v, code, end, prev, next, movingLeft, wrongSide)};
-}
-
-// Moves end to target if there is one; 1 when it moved.
-int moveTo(int32_t target, int32_t& end) {
-    if (target == noLink) return 0;
-    end = target;
-    return 1;
-}
-
-int upperLeftStep(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd) {
-    const StepChoice choice = chooseStep(v, movingEnd, fixedEnd, true, above);
-    if (choice.target != noLink && choice.code >= 6) putc_unlocked('0' + choice.code, traceStream);
-    return moveTo(choice.target, movingEnd);
-}
-
-int upperRightStep(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd) {
-    return moveTo(chooseStep(v, fixedEnd, movingEnd, false, above).target, movingEnd);
-}
-
-int lowerLeftStep(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd) {
-    return moveTo(chooseStep(v, movingEnd, fixedEnd, true, below).target, movingEnd);
-}
-
-int lowerRightStep(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd) {
-    return moveTo(chooseStep(v, fixedEnd, movingEnd, false, below).target, movingEnd);
+    if constexpr (Upper && Left) {
+        const int code = 3 * prevClass + nextClass + 1;
+        if (code >= 6) traceChar(static_cast<char>('0' + code));
+    }
+    m = to;
+    return true;
 }
 
 // Both ends of both tangents and whether each is to be stepped again.
@@ -103,46 +80,44 @@ struct TangentSearch {
     int32_t upperRight;
     int32_t lowerLeft;
     int32_t lowerRight;
-    int upperLeftMoved;
-    int upperRightMoved;
-    int lowerLeftMoved;
-    int lowerRightMoved;
+    bool upperLeftMoved = false;
+    bool upperRightMoved = false;
+    bool lowerLeftMoved = false;
+    bool lowerRightMoved = false;
 };
 
-// Upper-left step; a move re-marks the upper-right end.
-void stepUpperLeftOf(const HullVertex* v, int32_t fixedEnd, TangentSearch& s) {
-    s.upperLeftMoved = upperLeftStep(v, fixedEnd, s.upperLeft);
-    if (s.upperLeftMoved) s.upperRightMoved = 1;
+// Each step stores its own result in its own end's flag, and a move re-marks
+// the other end of the same tangent, so that a search ends on a tangent
+// common to both halves.
+inline void stepUpperLeftOf(const HullVertex* v, int32_t fixedEnd, TangentSearch& s) {
+    s.upperLeftMoved = step<true, true>(v, fixedEnd, s.upperLeft);
+    s.upperRightMoved |= s.upperLeftMoved;
 }
 
-// Upper-right step; a move re-marks the upper-left end.
-void stepUpperRightOf(const HullVertex* v, TangentSearch& s) {
-    s.upperRightMoved = upperRightStep(v, s.upperLeft, s.upperRight);
-    if (s.upperRightMoved) s.upperLeftMoved = 1;
+inline void stepUpperRightOf(const HullVertex* v, TangentSearch& s) {
+    s.upperRightMoved = step<true, false>(v, s.upperLeft, s.upperRight);
+    s.upperLeftMoved |= s.upperRightMoved;
 }
 
-// Lower-left step; a move re-marks the lower-right end.
-void stepLowerLeftOf(const HullVertex* v, int32_t fixedEnd, TangentSearch& s) {
-    s.lowerLeftMoved = lowerLeftStep(v, fixedEnd, s.lowerLeft);
-    if (s.lowerLeftMoved) s.lowerRightMoved = 1;
+inline void stepLowerLeftOf(const HullVertex* v, int32_t fixedEnd, TangentSearch& s) {
+    s.lowerLeftMoved = step<false, true>(v, fixedEnd, s.lowerLeft);
+    s.lowerRightMoved |= s.lowerLeftMoved;
 }
 
-// Lower-right step; a move re-marks the lower-left end.
-void stepLowerRightOf(const HullVertex* v, TangentSearch& s) {
-    s.lowerRightMoved = lowerRightStep(v, s.lowerLeft, s.lowerRight);
-    if (s.lowerRightMoved) s.lowerLeftMoved = 1;
+inline void stepLowerRightOf(const HullVertex* v, TangentSearch& s) {
+    s.lowerRightMoved = step<false, false>(v, s.lowerLeft, s.lowerRight);
+    s.lowerLeftMoved |= s.lowerRightMoved;
 }
 
-// One step of each end from lo and hi: upper-left, lower-left, upper-right, lower-right.
-void firstPass(const HullVertex* v, int32_t hi, TangentSearch& s) {
+// One step of each end from lo and hi, then the upper loop with its trace
+// lines, then the silent lower loop; false when a loop was cut off after
+// stepLimit steps.
+bool search(const HullVertex* v, int32_t hi, int64_t stepLimit, TangentSearch& s) {
     stepUpperLeftOf(v, hi, s);
     stepLowerLeftOf(v, hi, s);
     stepUpperRightOf(v, s);
     stepLowerRightOf(v, s);
-}
 
-// Upper loop with its trace lines; false when cut off after stepLimit steps.
-bool upperSearch(const HullVertex* v, int64_t stepLimit, TangentSearch& s) {
     int64_t steps = 0;
     while (s.upperLeftMoved || s.upperRightMoved) {
         if (steps >= stepLimit) return false;
@@ -157,12 +132,7 @@ bool upperSearch(const HullVertex* v, int64_t stepLimit, TangentSearch& s) {
             ++steps;
         }
     }
-    return true;
-}
-
-// Lower loop, silent; false when cut off after stepLimit steps.
-bool lowerSearch(const HullVertex* v, int64_t stepLimit, TangentSearch& s) {
-    int64_t steps = 0;
+    steps = 0;
     while (s.lowerLeftMoved || s.lowerRightMoved) {
         if (steps >= stepLimit) return false;
         if (s.lowerLeftMoved) {
@@ -177,10 +147,16 @@ bool lowerSearch(const HullVertex* v, int64_t stepLimit, TangentSearch& s) {
     return true;
 }
 
-// Both searches; false when one was cut off.
-bool search(const HullVertex* v, int32_t hi, int64_t stepLimit, TangentSearch& s) {
-    firstPass(v, hi, s);
-    return upperSearch(v, stepLimit, s) && lowerSearch(v, stepLimit, s);
+// Whether `kept` lies on the part of a half's cycle that the relinking keeps.
+// Each half is one closed cycle, and the relinking keeps of it the path by
+// next from `first` to `last`, cutting off the path strictly between `last`
+// and `first`: that one is walked, so each record is walked past once in the
+// whole build, when it is cut off.
+bool staysOnOutline(const HullVertex* v, int32_t first, int32_t last, int32_t kept, int32_t records) {
+    for (int32_t at = v[last].next; at != first; at = v[at].next) {
+        if (at == kept || --records < 0) return false;
+    }
+    return true;
 }
 
 // The four stores that turn the two cycles into one, in this order.
@@ -191,34 +167,50 @@ void relink(HullVertex* v, const TangentSearch& s) {
     v[s.lowerRight].prev = s.lowerLeft;
 }
 
+// The step functions, each on its own, with the trace flushed.
+template <bool Upper, bool Left>
+int flushedStep(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd) {
+    const TraceFlush flush;
+    return step<Upper, Left>(v, fixedEnd, movingEnd) ? 1 : 0;
+}
+
 }  // namespace
 
 int stepUpperLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    return upperLeftStep(vertices, fixedEnd, movingEnd);
+    return flushedStep<true, true>(vertices, fixedEnd, movingEnd);
 }
 
 int stepUpperRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    return upperRightStep(vertices, fixedEnd, movingEnd);
+    return flushedStep<true, false>(vertices, fixedEnd, movingEnd);
 }
 
 int stepLowerLeft(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    return lowerLeftStep(vertices, fixedEnd, movingEnd);
+    return flushedStep<false, true>(vertices, fixedEnd, movingEnd);
 }
 
 int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& movingEnd) {
-    return lowerRightStep(vertices, fixedEnd, movingEnd);
+    return flushedStep<false, false>(vertices, fixedEnd, movingEnd);
 }
 
-void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi) {
+void joinRange(HullVertex* vertices, int32_t lo, int32_t hi) {
     const int64_t stepLimit = searchStepsPerRecord * (int64_t(hi) - lo + 1);
-    TangentSearch s{lo, hi, lo, hi, 0, 0, 0, 0};
-    if (!search(vertices, hi, stepLimit, s)) {
+    TangentSearch s{lo, hi, lo, hi};
+    // The relinked outline runs lowerLeft, the right half by next from
+    // lowerRight to upperRight, upperLeft, the left half by next back to
+    // lowerLeft: always one closed cycle. The join fails when it leaves out
+    // lo or hi, where the next join up starts (tangents that are not common
+    // ones: halves on one line, sides misjudged within the tolerance).
+    const int32_t records = hi - lo + 1;
+    if (!search(vertices, hi, stepLimit, s) ||
+        !staysOnOutline(vertices, s.upperLeft, s.lowerLeft, lo, records) ||
+        !staysOnOutline(vertices, s.lowerRight, s.upperRight, hi, records)) {
         linkExactHull(vertices, lo, hi);
         return;
     }
     relink(vertices, s);
-    // Tangents that are not common ones (the halves on one line, or sides
-    // misjudged within the tolerance) can leave a cycle that misses lo or hi,
-    // where the next join up starts, or no cycle at all.
-    if (!isClosedOutline(vertices, lo, hi)) linkExactHull(vertices, lo, hi);
+}
+
+void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi) {
+    const TraceFlush flush;
+    joinRange(vertices, lo, hi);
 }

@@ -20,3 +20,7 @@ int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& moving
 // exact convex hull instead (the trace written stays). So the range always
 // ends as one closed cycle through lo and hi.
 void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi);
+
+// joinHulls leaving its trace in the trace buffer, for the build, which
+// flushes it once at its end.
+void joinRange(HullVertex* vertices, int32_t lo, int32_t hi);

@@ -2,15 +2,45 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 // The stream the tangent search writes its trace to: standard output in the
 // program; tests point it elsewhere to read the trace back.
 extern std::FILE* traceStream;
 
-// The trace runs to millions of small pieces, all from one thread: they are
-// written without taking the stream's lock each time. Same bytes, same
-// buffering.
+// The trace runs to millions of pieces of one to eleven bytes. They collect
+// here and go to traceStream in large writes: the same bytes in the same
+// order, without a library call per piece. Whoever writes trace pieces
+// flushes them before returning to code that may write to the stream itself.
+namespace trace_detail {
+
+inline constexpr std::size_t capacity = std::size_t{1} << 16;
+extern char buffer[capacity];
+extern std::size_t used;
+
+}  // namespace trace_detail
+
+// Hands the collected pieces to traceStream.
+void flushTrace();
+
 template <std::size_t N>
 inline void traceText(const char (&text)[N]) {
-    fwrite_unlocked(text, 1, N - 1, traceStream);
+    using namespace trace_detail;
+    if (used + (N - 1) > capacity) flushTrace();
+    std::memcpy(buffer + used, text, N - 1);
+    used += N - 1;
 }
+
+inline void traceChar(char c) {
+    using namespace trace_detail;
+    if (used == capacity) flushTrace();
+    buffer[used++] = c;
+}
+
+// Flushes the trace when it goes out of scope, on every way out.
+struct TraceFlush {
+    TraceFlush() = default;
+    TraceFlush(const TraceFlush&) = delete;
+    TraceFlush& operator=(const TraceFlush&) = delete;
+    ~TraceFlush() { flushTrace(); }
+};
