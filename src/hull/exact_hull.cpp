@@ -23,50 +23,63 @@ bool isClosedOutline(const HullVertex* v, int32_t lo, int32_t hi) {
 
 namespace {
 
-void linkPair(HullVertex* v, int32_t a, int32_t b) {
-    v[a].prev = v[a].next = b;
-    v[b].prev = v[b].next = a;
-}
+bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
 void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
-    // Andrew's monotone chain over the sorted range, both chains in one
-    // forward pass. The lower stack runs through prev, the upper through
-    // next: a record pushed on both keeps the two links apart. Each chain
-    // pops what does not turn strictly its way, so points on an edge and all
-    // but one copy of a corner leave it.
+    // Andrew's monotone chain over the sorted range. A record strictly below
+    // the line from lo to hi can be a corner only of the lower chain, one
+    // strictly above only of the upper, one on it of neither; so each record
+    // goes through one chain at most. The lower stack runs through prev, the
+    // upper through next; the other link of a record points at lo until the
+    // record turns out to be a corner. Each chain pops what does not turn
+    // strictly its way, so points on an edge leave it, and a copy of the top
+    // takes its place: the last copy of a corner stays.
+    const HullVertex& first = v[lo];
+    const HullVertex& last = v[hi];
     int32_t lower = lo;
     int32_t upper = lo;
-    for (int32_t i = lo + 1; i <= hi; ++i) {
-        while (lower != lo && exactOrientation(v[v[lower].prev], v[lower], v[i]) <= 0) lower = v[lower].prev;
-        while (upper != lo && exactOrientation(v[v[upper].next], v[upper], v[i]) >= 0) upper = v[upper].next;
+    const auto pushLower = [&](int32_t i) {
+        if (lower != lo && samePosition(v[lower], v[i])) {
+            lower = v[lower].prev;
+        } else {
+            while (lower != lo && exactOrientation(v[v[lower].prev], v[lower], v[i]) <= 0) lower = v[lower].prev;
+        }
         v[i].prev = lower;
+        lower = i;
+    };
+    const auto pushUpper = [&](int32_t i) {
+        if (upper != lo && samePosition(v[upper], v[i])) {
+            upper = v[upper].next;
+        } else {
+            while (upper != lo && exactOrientation(v[v[upper].next], v[upper], v[i]) >= 0) upper = v[upper].next;
+        }
         v[i].next = upper;
-        lower = upper = i;
+        upper = i;
+    };
+    for (int32_t i = lo + 1; i < hi; ++i) {
+        const int side = exactOrientation(first, last, v[i]);
+        v[i].prev = v[i].next = lo;
+        if (side < 0) pushLower(i);
+        if (side > 0) pushUpper(i);
     }
+    pushLower(hi);
+    pushUpper(hi);
     // Now prev runs from hi along the lower chain back to lo, which is
     // clockwise, and next from hi along the upper chain back to lo, which is
     // counter-clockwise: each chain needs only its other direction. Only lo
-    // and hi lie on both chains, so neither pass touches a link the other
-    // follows. Both passes are bounded: stack links always lead to lower
-    // indices, but with non-finite coordinates the chains need not be
-    // disjoint.
-    int32_t left = hi - lo + 1;
-    for (int32_t at = hi; at != lo && left-- > 0; at = v[at].prev) v[v[at].prev].next = at;
-    left = hi - lo + 1;
-    for (int32_t at = hi; at != lo && left-- > 0; at = v[at].next) v[v[at].next].prev = at;
-    if (!isClosedOutline(v, lo, hi)) linkPair(v, lo, hi);
+    // and hi are on both, so neither pass touches a link the other follows,
+    // and stack links always lead to lower indices, so both passes end.
+    for (int32_t at = hi; at != lo; at = v[at].prev) v[v[at].prev].next = at;
+    for (int32_t at = hi; at != lo; at = v[at].next) v[v[at].next].prev = at;
 }
 
 namespace {
 
-bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
-
 bool isFinite(const HullVertex& r) { return std::isfinite(r.x) && std::isfinite(r.y); }
 
-// The same monotone chain as linkExactHull, on scratch stacks, over records
-// fed in sorted order; so it keeps the same record of each corner.
+// Andrew's monotone chain on scratch stacks, over records fed in sorted order.
 class MonotoneChain {
 public:
     explicit MonotoneChain(const HullVertex* v) : v_(v) {}
