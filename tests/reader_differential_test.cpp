@@ -50,8 +50,10 @@ Pairs byReader(const std::string& text, std::size_t chunkSize) {
     return pairs;
 }
 
-// Chunks of one, two and three bytes put every token across a boundary.
-const std::size_t chunkSizes[] = {1, 2, 3, 7, 64, PairReader::defaultChunkSize};
+// Chunks of one, two and three bytes put every token across a boundary;
+// those of 8 to 17 put the end of the data inside the sixteen bytes the
+// quick path looks at.
+const std::size_t chunkSizes[] = {1, 2, 3, 7, 8, 15, 16, 17, 64, PairReader::defaultChunkSize};
 
 void expectSameAsFscanf(const std::string& text) {
     const Pairs expected = byFscanf(text);
@@ -128,7 +130,30 @@ INSTANTIATE_TEST_SUITE_P(
         OddText{"HalfwayBetweenFloats", "16777217 16777219 1.00000005960464477539062 1.000000059604644775390625"},
         OddText{"JustAboveHalfway", "16777217.0000000000000000001 1.0000000596046447753906250000000001"},
         OddText{"MaxAndMinFloat", "3.40282346638528859811704183484516925440e+38 1.17549435e-38 -3.4028235e38 1.1754942e-38"},
-        OddText{"LargestBelowOverflow", "3.4028235677973366e38 1 3.4028235677973367e38 1"}),
+        OddText{"LargestBelowOverflow", "3.4028235677973366e38 1 3.4028235677973367e38 1"},
+        // the limits of the quick path: eight digits a part, sixteen bytes
+        OddText{"EightDigitParts", "12345678.87654321 -12345678.8765432 +1234567.87654321 12345678 -87654321"},
+        OddText{"NineDigitParts", "123456789.5 1.123456789 -123456789 123456789.123456789"},
+        OddText{"FifteenAndSixteenDigits", "123456789012345 1234567890123456 -1234567.89012345 12345678.90123456"},
+        OddText{"AroundTwoToThe53", "9007199254740992 9007199254740993 9007199254740995 900719925474099.3 9007199254740993.0"},
+        OddText{"NineteenAndTwentyDigits", "1234567890123456789 12345678901234567890 0.1234567890123456789 1.2345678901234567890"},
+        OddText{"LongRunsOfZeros", "0000000000000000001 0.0000000000000000001 00000000.00000001 -00000000000000000.5"},
+        OddText{"LetterInsideEightDigits", "1234x678 1 2 3"},
+        OddText{"LetterInsideFraction", "1.2345e78 1 1.23x5 2 3"},
+        OddText{"CommaInsideEightDigits", "1234,678 1 2 3"},
+        OddText{"SlashInsideNumber", "12/34 1 2 3"},
+        OddText{"LeadingCommaOrSlash", "1 2 ,5 3 /5 4"},
+        OddText{"SignInsideNumber", "12-34 1 2 3"},
+        OddText{"SignAfterDot", "5.-1 2 3 4"},
+        OddText{"SignAfterSign", "1 2 -+1 3 4 5"},
+        OddText{"TwoDotsWithinSixteenBytes", "1.5.5 2 3 4"},
+        OddText{"DotThenSpace", "1. 2. -3. +4."},
+        OddText{"LoneSignThenDot", "1 2 -. 3 4"},
+        OddText{"NumberThenNul", std::string("1 2 3.5\0 4 5", 13)},
+        OddText{"NumberThenHighByte", "1 2 3.5\xb0 4 5"},
+        OddText{"ManySpacesBetween", "1                       2\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n3 \t \t \t \t \t \t 4"},
+        OddText{"NumberAtEndWithoutNewline", "1 2 3 4.25"},
+        OddText{"WindowPastSecondNumber", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A number of 10,000 digits, and one of several million, both far longer
@@ -227,6 +252,37 @@ TEST(ReaderMatchesFscanfOnRandomText, MidpointsBetweenFloats) {
         text += number;
         // short forms of the same values, which take the reader's quick path
         std::snprintf(number, sizeof number, " %.17g %.18f %.16g\n", mid, mid, std::nextafter(mid, INFINITY));
+        text += number;
+    }
+    expectSameAsFscanf(text);
+}
+
+// Every position of a text of short numbers against the end of the data: all
+// chunk sizes up to past the longest number.
+TEST(ReaderMatchesFscanfOnRandomText, EveryChunkSizeUpTo40) {
+    const std::string text =
+        "133.876633 95.484924\n1.5 -2.25\n12345678.87654321 7\n-0.000001 +.5\n5. 0\n"
+        "999999.999999 1234567.1234567\n16777217 8388608.5\n-123 0000000000000000001\n";
+    const Pairs expected = byFscanf(text);
+    ASSERT_EQ(expected.size(), 8u);
+    for (std::size_t chunk = 1; chunk <= 40; ++chunk) EXPECT_EQ(byReader(text, chunk), expected) << "chunk " << chunk;
+}
+
+// Short decimals at and next to the midpoints of neighbouring floats that
+// have few digits: the half-integers between the floats from 2^23 to 2^24,
+// and the integers between larger ones. They take the reader's quick path,
+// whose product with an inverse power of ten must not be trusted there.
+TEST(ReaderMatchesFscanfOnRandomText, ShortMidpointsBetweenFloats) {
+    std::mt19937 random(31);
+    std::string text;
+    char number[64];
+    for (int i = 0; i < 20000; ++i) {
+        const int binade = 23 + static_cast<int>(random() % 9);  // 2^23 to 2^31
+        const float f = std::ldexp(1.0f + static_cast<float>(random() % (1u << 23)) / (1 << 23), binade);
+        const double mid = (double(f) + double(std::nextafter(f, INFINITY))) / 2;
+        std::snprintf(number, sizeof number, "%.1f %.0f %.7f %.7f ", mid, mid, mid - 1e-7, mid + 1e-7);
+        text += number;
+        std::snprintf(number, sizeof number, "%.5f -%.1f\n", mid + (i % 2 == 0 ? 1e-5 : -1e-5), mid);
         text += number;
     }
     expectSameAsFscanf(text);

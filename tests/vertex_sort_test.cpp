@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "hull/build.h"
@@ -123,6 +124,81 @@ std::vector<HullVertex> circle(std::mt19937& r) {
     return v;
 }
 
+// fewer records than the sort splits: sorted as one range
+std::vector<HullVertex> smallUniform(std::mt19937& r) {
+    std::uniform_real_distribution<float> x(0, 1000), y(0, 700);
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 50000; ++i) v.push_back(at(x(r), y(r)));
+    return v;
+}
+
+// just below and just above the size from which the sort splits first
+std::vector<HullVertex> atSplitSize(std::mt19937& r) {
+    std::uniform_real_distribution<float> x(-50, 50), y(0, 700);
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 65536; ++i) v.push_back(at(x(r), y(r)));
+    return v;
+}
+std::vector<HullVertex> pastSplitSize(std::mt19937& r) {
+    std::vector<HullVertex> v = atSplitSize(r);
+    v.push_back(at(1, 2));
+    return v;
+}
+
+// four whole x in one split range, more records than the cache buffer holds:
+// the low byte of x is the same in all, so one pass of the radix sort falls
+// away, and each x is a long run sorted by y
+std::vector<HullVertex> fourWholeColumns(std::mt19937& r) {
+    std::uniform_real_distribution<float> y(-700, 700);
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 300000; ++i) v.push_back(at(float(512 + r() % 4), y(r)));
+    return v;
+}
+
+// the same in fewer records than the sort splits
+std::vector<HullVertex> fourWholeColumnsSmall(std::mt19937& r) {
+    std::uniform_real_distribution<float> y(-700, 700);
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 40000; ++i) v.push_back(at(float(512 + r() % 4), y(r)));
+    return v;
+}
+
+// long runs of one x whose y share their top byte: an odd number of radix
+// passes over y
+std::vector<HullVertex> longRunsOfNarrowY(std::mt19937& r) {
+    std::uniform_real_distribution<float> y(1, 2);
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 200000; ++i) v.push_back(at(float(r() % 8) / 2, y(r)));
+    return v;
+}
+
+// y in steps of 1/64 over a few x: runs of one x with many equal records, in
+// which insertion meets long moves
+std::vector<HullVertex> runsWithCopies(std::mt19937& r) {
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 200000; ++i) v.push_back(at(float(r() % 4000) / 4, float(r() % 64) / 64));
+    return v;
+}
+
+// infinities are ordered numbers too
+std::vector<HullVertex> withInfinities(std::mt19937& r) {
+    std::uniform_real_distribution<float> x(-10, 10);
+    std::vector<HullVertex> v;
+    for (int i = 0; i < 100000; ++i) {
+        const unsigned pick = r() % 8;
+        v.push_back(at(pick == 0 ? INFINITY : pick == 1 ? -INFINITY : x(r), pick == 2 ? -INFINITY : x(r)));
+    }
+    return v;
+}
+
+// a -0 or a NaN as the very last record, after all others are ones the sort
+// takes the quick way
+std::vector<HullVertex> negativeZeroLast(std::mt19937& r) {
+    std::vector<HullVertex> v = uniform(r);
+    v.back().y = -0.0f;
+    return v;
+}
+
 class SortVerticesLikeStdSort : public ::testing::TestWithParam<SortCase> {};
 
 TEST_P(SortVerticesLikeStdSort, GivesAnOrderOfCompareVertices) {
@@ -137,7 +213,14 @@ INSTANTIATE_TEST_SUITE_P(Records, SortVerticesLikeStdSort,
                                            SortCase{"AlreadySortedAndReversed", alreadySortedAndReversed},
                                            SortCase{"AllEqual", allEqual},
                                            SortCase{"OneColumn", oneColumn}, SortCase{"NarrowX", narrowX}, SortCase{"Tiny", tiny},
-                                           SortCase{"Circle", circle}),
+                                           SortCase{"Circle", circle}, SortCase{"SmallUniform", smallUniform},
+                                           SortCase{"AtSplitSize", atSplitSize}, SortCase{"PastSplitSize", pastSplitSize},
+                                           SortCase{"FourWholeColumns", fourWholeColumns},
+                                           SortCase{"FourWholeColumnsSmall", fourWholeColumnsSmall},
+                                           SortCase{"RunsWithCopies", runsWithCopies},
+                                           SortCase{"LongRunsOfNarrowY", longRunsOfNarrowY},
+                                           SortCase{"WithInfinities", withInfinities},
+                                           SortCase{"NegativeZeroLast", negativeZeroLast}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // NaNs sort after every number, in x and, among equal x, in y; many of them,
@@ -164,6 +247,61 @@ TEST(SortVertices, PutsNaNsLastAtAnySize) {
     }
     EXPECT_TRUE(std::isnan(v.back().x));
 }
+
+// Every record keeps its links, whether the links of all records are alike
+// or differ, and a NaN at the end comes after the rest.
+struct LinkCase {
+    const char* name;
+    std::size_t size;
+    int32_t (*prev)(std::size_t i, std::size_t n);
+    bool nanLast;
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SortVerticesKeepsRecords : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(SortVerticesKeepsRecords, WithTheirLinks) {
+    const LinkCase& c = GetParam();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> x(0, 100), y(0, 70);
+    std::vector<HullVertex> v;
+    for (std::size_t i = 0; i < c.size; ++i) {
+        // coarse coordinates: many records equal in both, told apart by links
+        const float px = std::round(x(random) * 4) / 4;
+        v.push_back(HullVertex{px, std::round(y(random)), c.prev(i, c.size), noLink});
+    }
+    if (c.nanLast) v.back().x = std::nanf("");
+    const auto full = [](const std::vector<HullVertex>& records) {
+        std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> t;
+        for (const HullVertex& r : records)
+            t.emplace_back(std::bit_cast<uint32_t>(r.x), std::bit_cast<uint32_t>(r.y), r.prev, r.next);
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    const auto before = full(v);
+    sortVertices(v.data(), static_cast<int32_t>(v.size()));
+    ASSERT_EQ(full(v), before) << "the sort lost, changed or mixed up records";
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        if (std::isnan(v[i].x)) continue;
+        ASSERT_EQ(compareVertices(v[i - 1], v[i]), -1) << "position " << i;
+    }
+    if (c.nanLast) {
+        EXPECT_TRUE(std::isnan(v.back().x));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SortVerticesKeepsRecords,
+    ::testing::Values(LinkCase{"AllUnset", 200000, [](std::size_t, std::size_t) { return noLink; }, false},
+                      LinkCase{"AllAlike", 200000, [](std::size_t, std::size_t) { return int32_t{5}; }, false},
+                      LinkCase{"AllAlikeSmall", 3000, [](std::size_t, std::size_t) { return int32_t{5}; }, false},
+                      LinkCase{"AllDifferent", 200000, [](std::size_t i, std::size_t) { return static_cast<int32_t>(i); }, false},
+                      LinkCase{"OneDifferentAtTheEnd", 200000,
+                               [](std::size_t i, std::size_t n) { return i + 1 == n ? int32_t{1} : noLink; }, false},
+                      LinkCase{"OneDifferentAtTheEndSmall", 3000,
+                               [](std::size_t i, std::size_t n) { return i + 1 == n ? int32_t{1} : noLink; }, false},
+                      LinkCase{"NaNAtTheEnd", 200000, [](std::size_t, std::size_t) { return noLink; }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The two zeros are the same x: records (-0, 1) and (+0, 0) sort by y.
 TEST(SortVertices, NegativeAndPositiveZeroAreTheSameX) {

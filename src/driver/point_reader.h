@@ -10,7 +10,8 @@
 // a number (partial tokens such as "1e" or "0x1p" included), the same prefix
 // of them is converted, correctly rounded, and the same bad tokens fail.
 // It reads the file in large chunks and tokenizes them itself, because
-// fscanf costs several times more than the rest of the start-up.
+// fscanf costs several times more than the rest of the start-up; the usual
+// short decimals it takes from masks over sixteen bytes at a time.
 class PairReader {
 public:
     static constexpr std::size_t defaultChunkSize = std::size_t{1} << 20;
@@ -30,20 +31,24 @@ private:
         void operator()(char* p) const { std::free(p); }
     };
 
+    // next() for whatever its quick path leaves: numbers of other forms or
+    // across the end of the buffer, the end of the input.
+    bool nextInFull(float& x, float& y);
     // Converts the next number into `value`; false when there is none, it
     // does not convert, or it is not finite.
     bool readNumber(float& value);
     // Keeps the unread bytes from pos_ on, moves them to the front and reads
-    // more after them, growing the buffer when they already fill it. False
-    // when nothing more could be read.
+    // more after them, growing the buffer when they already fill it; zero
+    // bytes follow the data. False when nothing more could be read.
     bool refill();
 
     std::FILE* file_;
     std::unique_ptr<char, FreeBuffer> buffer_;
     std::size_t capacity_ = 0;
     std::size_t chunkSize_;
-    const char* pos_ = nullptr;
-    const char* end_ = nullptr;
+    // The unread data; zero bytes lie around it, even before the first read.
+    const char* pos_;
+    const char* end_;
     bool eof_ = false;
     bool ended_ = false;
 };
