@@ -31,48 +31,43 @@ void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
     // Andrew's monotone chain over the sorted range. A record strictly below
     // the line from lo to hi can be a corner only of the lower chain, one
     // strictly above only of the upper, one on it of neither; so each record
-    // goes through one chain at most. The lower stack runs through prev, the
-    // upper through next; the other link of a record points at lo until the
-    // record turns out to be a corner. Each chain pops what does not turn
+    // goes through one chain at most. Each chain pops what does not turn
     // strictly its way, so points on an edge leave it, and a copy of the top
     // takes its place: the last copy of a corner stays.
+    //
+    // The stacks are the links themselves. On the lower chain prev leads down
+    // the stack and next up it, on the upper chain the other way round, which
+    // is counter-clockwise on both: a record pushed sets its own link down
+    // and the link up of the record it lands on, so when hi is pushed on
+    // both, the final chains are linked both ways and close through lo and
+    // hi. Records popped or never pushed keep links to records in the range.
+    // The two chains share one code path, told apart by an index rather than
+    // a branch: which one a record joins is as good as random.
+    static constexpr int32_t HullVertex::*link[2] = {&HullVertex::prev, &HullVertex::next};
+    int32_t top[2] = {lo, lo};
+    const auto push = [&](int32_t i, int chain) {
+        int32_t HullVertex::*const down = link[chain];
+        int32_t HullVertex::*const up = link[1 - chain];
+        const int turn = chain == 0 ? 1 : -1;  // left turns on the lower chain, right on the upper
+        int32_t at = top[chain];
+        if (at != lo && samePosition(v[at], v[i])) {
+            at = v[at].*down;
+        } else {
+            while (at != lo && turn * exactOrientation(v[v[at].*down], v[at], v[i]) <= 0) at = v[at].*down;
+        }
+        v[i].*down = at;
+        v[at].*up = i;
+        top[chain] = i;
+    };
     const HullVertex& first = v[lo];
     const HullVertex& last = v[hi];
-    int32_t lower = lo;
-    int32_t upper = lo;
-    const auto pushLower = [&](int32_t i) {
-        if (lower != lo && samePosition(v[lower], v[i])) {
-            lower = v[lower].prev;
-        } else {
-            while (lower != lo && exactOrientation(v[v[lower].prev], v[lower], v[i]) <= 0) lower = v[lower].prev;
-        }
-        v[i].prev = lower;
-        lower = i;
-    };
-    const auto pushUpper = [&](int32_t i) {
-        if (upper != lo && samePosition(v[upper], v[i])) {
-            upper = v[upper].next;
-        } else {
-            while (upper != lo && exactOrientation(v[v[upper].next], v[upper], v[i]) >= 0) upper = v[upper].next;
-        }
-        v[i].next = upper;
-        upper = i;
-    };
     for (int32_t i = lo + 1; i < hi; ++i) {
         const int side = exactOrientation(first, last, v[i]);
         v[i].prev = v[i].next = lo;
-        if (side < 0) pushLower(i);
-        if (side > 0) pushUpper(i);
+        if (side != 0) push(i, side > 0);
     }
-    pushLower(hi);
-    pushUpper(hi);
-    // Now prev runs from hi along the lower chain back to lo, which is
-    // clockwise, and next from hi along the upper chain back to lo, which is
-    // counter-clockwise: each chain needs only its other direction. Only lo
-    // and hi are on both, so neither pass touches a link the other follows,
-    // and stack links always lead to lower indices, so both passes end.
-    for (int32_t at = hi; at != lo; at = v[at].prev) v[v[at].prev].next = at;
-    for (int32_t at = hi; at != lo; at = v[at].next) v[v[at].next].prev = at;
+    push(hi, 0);
+    push(hi, 1);
 }
 
 namespace {

@@ -34,8 +34,10 @@ inline int exactOrientation(const HullVertex& a, const HullVertex& b, const Hull
     const double right = (double(b.y) - a.y) * (double(c.x) - a.x);
     const double det = left - right;
     const double bound = orientation_detail::filterBound * (std::fabs(left) + std::fabs(right));
-    if (det > bound) return 1;
-    if (det < -bound) return -1;
+    // The sign as arithmetic: callers meet either sign at random, and a
+    // branch on it would be mispredicted half the time.
+    const int sign = int(det > bound) - int(det < -bound);
+    if (sign != 0) [[likely]] return sign;
     if (bound == 0) return 0;  // both products exactly zero
     return orientation_detail::expansionSign(a, b, c);
 }
