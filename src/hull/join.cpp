@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hull/exact_hull.h"
 #include "hull/tangent.h"
 #include "hull/trace.h"
@@ -27,46 +31,59 @@ namespace {
 // searches that circle a half without end.
 constexpr int64_t searchStepsPerRecord = 4;
 
-constexpr int below = 0;
-constexpr int onLine = 1;
-constexpr int above = 2;
-
 // One step of one tangent end, the moving end m in the left half when Left,
 // against the fixed end of the other half. The wrong side is above for the
 // upper tangent, below for the lower: a neighbour there is moved to (prev
 // when both are), else a neighbour on the line if it is inward, towards the
 // other half. The upper-left step writes the digit of codes 6..9 as it
 // moves. Returns whether m moved.
+// Which of two side values (bit 0 the first, bit 1 the second) are above
+// the tolerance, and which below it. Sides that straddle the tolerance make
+// any branch on one class as good as random, and compilers turn comparisons
+// of floats into branches: vector compares give the classes as bits.
+struct SideBits {
+    int above;
+    int below;
+};
+
+inline SideBits sideBits(float first, float second) {
+#if defined(__SSE2__)
+    const __m128 both = _mm_unpacklo_ps(_mm_set_ss(first), _mm_set_ss(second));
+    return SideBits{_mm_movemask_ps(_mm_cmpge_ps(both, _mm_set1_ps(sideTolerance))) & 3,
+                    _mm_movemask_ps(_mm_cmple_ps(both, _mm_set1_ps(-sideTolerance))) & 3};
+#else
+    return SideBits{int(first >= sideTolerance) | int(second >= sideTolerance) << 1,
+                    int(first <= -sideTolerance) | int(second <= -sideTolerance) << 1};
+#endif
+}
+
 template <bool Upper, bool Left>
 inline bool step(const HullVertex* v, int32_t fixed, int32_t& m) {
-    constexpr int wrongSide = Upper ? above : below;
     const HullVertex& end = v[m];
     const int32_t prev = end.prev;
     const int32_t next = end.next;
     const HullVertex& leftEnd = Left ? end : v[fixed];
     const HullVertex& rightEnd = Left ? v[fixed] : end;
-    const int prevClass = sideClass(leftEnd, rightEnd, v[prev]);
-    const int nextClass = sideClass(leftEnd, rightEnd, v[next]);
+    const SideBits sides = sideBits(sideValue(leftEnd, rightEnd, v[prev]), sideValue(leftEnd, rightEnd, v[next]));
+    const int wrong = Upper ? sides.above : sides.below;
     int32_t to;
-    if (prevClass == wrongSide || nextClass == wrongSide) {
-        to = prevClass == wrongSide ? prev : next;
+    if (wrong != 0) {
+        to = (wrong & 1) != 0 ? prev : next;
     } else {
-        // Neither on the wrong side: slide along the line, only inward.
-        // For the upper steps this is codes 1, 2, 4, 5; for the lower 5, 6, 8, 9.
-        const auto inward = [&](int32_t i) { return Left ? v[i].x > end.x : v[i].x < end.x; };
-        if (prevClass == onLine && nextClass == onLine) {
-            // the more inward of the two, a tie in x going to next
-            to = (Left ? v[prev].x > v[next].x : v[prev].x < v[next].x) ? prev : next;
-        } else if (prevClass == onLine) {
-            to = prev;
-        } else if (nextClass == onLine) {
-            to = next;
-        } else {
-            return false;
-        }
-        if (!inward(to)) return false;
+        // Neither on the wrong side: slide along the line, only inward, to
+        // the neighbour on it, or to the more inward when both are (a tie in
+        // x going to next). For the upper steps this is codes 1, 2, 4, 5;
+        // for the lower 5, 6, 8, 9.
+        const int on = ~(sides.above | sides.below) & 3;
+        if (on == 0) return false;
+        const bool prevMoreInward = Left ? v[prev].x > v[next].x : v[prev].x < v[next].x;
+        to = on == 1 || (on == 3 && prevMoreInward) ? prev : next;
+        if (!(Left ? v[to].x > end.x : v[to].x < end.x)) return false;
     }
     if constexpr (Upper && Left) {
+        // codes 6..9: prev above, or prev on the line and next above
+        const int prevClass = 1 + (sides.above & 1) - (sides.below & 1);
+        const int nextClass = 1 + (sides.above >> 1) - (sides.below >> 1);
         const int code = 3 * prevClass + nextClass + 1;
         if (code >= 6) traceChar(static_cast<char>('0' + code));
     }

@@ -11,14 +11,18 @@ inline constexpr float sideTolerance = 0.00001f;
 // is taken from float differences at leftEnd, the products and their
 // difference in double, rounded to float; within the tolerance it is on the
 // line, and so is a side that is not a number (differences that overflowed).
-inline int sideClass(const HullVertex& leftEnd, const HullVertex& rightEnd, const HullVertex& probe) {
+inline float sideValue(const HullVertex& leftEnd, const HullVertex& rightEnd, const HullVertex& probe) {
     const float dx = leftEnd.x - rightEnd.x;
     const float dy = leftEnd.y - rightEnd.y;
     const float px = leftEnd.x - probe.x;
     const float py = leftEnd.y - probe.y;
-    const float side = static_cast<float>(double(dx) * double(py) - double(dy) * double(px));
+    return static_cast<float>(double(dx) * double(py) - double(dy) * double(px));
+}
+
+inline int sideClass(const HullVertex& leftEnd, const HullVertex& rightEnd, const HullVertex& probe) {
+    const float side = sideValue(leftEnd, rightEnd, probe);
     // |side| >= tolerance with side > 0 is side >= tolerance, and so on:
-    // the same classes as comparing the magnitude first, without branches.
+    // the same classes as comparing the magnitude first.
     return 1 + (side >= sideTolerance) - (side <= -sideTolerance);
 }
 
