@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 namespace {
 
 using testing_support::RunOptions;
+using testing_support::RunResult;
 using testing_support::runProgram;
 using testing_support::TempDir;
 
@@ -113,6 +116,83 @@ TEST(ProgramConsole, RunningOutOfMemoryWhileReadingIsReported) {
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.out, "Greska: u alokaciji glavnog niza\n");
     EXPECT_EQ(result.exitStatus, 1);
+}
+
+// Random screen-scale pairs, one per line.
+std::string uniformPoints(int count) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(0, 1000);
+    std::uniform_real_distribution<float> y(0, 700);
+    std::string text;
+    text.reserve(static_cast<size_t>(count) * 20);
+    char line[64];
+    for (int i = 0; i < count; ++i) {
+        const int n = std::snprintf(line, sizeof line, "%.4f %.4f\n", x(random), y(random));
+        text.append(line, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+RunResult runUnderLimit(const std::filesystem::path& dir, long kib) {
+    RunOptions options;
+    options.shellPrefix = "ulimit -v " + std::to_string(kib) + ";";
+    return runProgram(dir, options);
+}
+
+// A million points fit in the array under limits that leave no room for the
+// scene, so memory runs out after the count has gone out: in the scene's
+// lists, or later in the sort or the hull build. Every such failure must
+// end like a failed grow of the array, not abort. How much the program
+// takes besides the points depends on the machine's libraries, so the limit
+// is raised in small steps from the lowest under which the program reads a
+// small file, up to where everything fits, and every run on the way is held
+// to what the program may print: the unlimited run's output cut anywhere
+// from the count line on, or nothing, followed by the message.
+TEST(ProgramConsole, RunningOutOfMemoryAfterTheCountIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    constexpr int count = 1000000;
+    constexpr long stepKib = 2048;
+    constexpr long searchKib = 1L << 20;  // give up a GiB above the start
+    const std::string countLine = "\nuneto: " + std::to_string(count);
+    const std::string message = allocationFailedMessage;
+
+    const TempDir small;
+    small.write("koord.txt", "1 2\n3 4\n");
+    long startKib = stepKib;
+    while (runUnderLimit(small.path(), startKib).out != "\nuneto: 2") {
+        startKib += stepKib;
+        ASSERT_LT(startKib, searchKib) << "the program never read two points";
+    }
+
+    const TempDir dir;
+    dir.write("koord.txt", uniformPoints(count));
+    const auto unlimited = runProgram(dir.path());
+    ASSERT_EQ(unlimited.signal, 0) << unlimited.err;
+    ASSERT_EQ(unlimited.out.rfind(countLine, 0), 0u);
+
+    bool sceneDidNotFit = false;
+    for (long kib = startKib;; kib += stepKib) {
+        ASSERT_LT(kib, startKib + searchKib) << "the points never fitted";
+        SCOPED_TRACE("ulimit -v " + std::to_string(kib));
+        const auto result = runUnderLimit(dir.path(), kib);
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.signal, 0) << result.err;
+        EXPECT_EQ(result.err.find("terminate"), std::string::npos) << result.err;
+        if (result.out == unlimited.out) break;  // everything fitted
+
+        ASSERT_GE(result.out.size(), message.size());
+        const size_t printed = result.out.size() - message.size();
+        EXPECT_EQ(result.out.substr(printed), message);
+        const bool cutFromTheCountOn = printed >= countLine.size() && printed <= unlimited.out.size() &&
+                                       result.out.compare(0, printed, unlimited.out, 0, printed) == 0;
+        EXPECT_TRUE(printed == 0 || cutFromTheCountOn)
+            << printed << " bytes before the message, of " << unlimited.out.size() << " unlimited";
+        EXPECT_EQ(result.exitStatus, 1);
+        if (result.out == countLine + message) sceneDidNotFit = true;
+    }
+    EXPECT_TRUE(sceneDidNotFit) << "no limit let the points in but kept the scene out";
 }
 
 // ---- the growth arithmetic ----

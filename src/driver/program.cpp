@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "driver/point_reader.h"
 #include "hull/build.h"
@@ -95,7 +96,9 @@ void walkHullIntoScene(const VertexArray& array) {
     }
 }
 
-int prepareScene(VertexArray& array) {
+namespace {
+
+int buildScene(VertexArray& array) {
     switch (readVertices(inputFileName, array)) {
         case ReadResult::allocationFailed: std::printf("%s", allocationFailedMessage); return 1;
         case ReadResult::openFailed: std::printf("%s", openFailedMessage); return 1;
@@ -112,4 +115,19 @@ int prepareScene(VertexArray& array) {
     }
     addAxes();
     return 0;
+}
+
+}  // namespace
+
+int prepareScene(VertexArray& array) {
+    // Past the vertex array, memory is taken by the scene's lists, the sort
+    // and the hull build, all of which throw when there is none. Running out
+    // anywhere before the window ends the program like a failed grow of the
+    // array does; what was printed before stays printed.
+    try {
+        return buildScene(array);
+    } catch (const std::bad_alloc&) {
+        std::printf("%s", allocationFailedMessage);
+        return 1;
+    }
 }
