@@ -46,7 +46,8 @@ bool grow(VertexArray& array) {
 Point pointOf(const HullVertex& v) { return Point{v.x, v.y}; }
 
 void recordInput(const VertexArray& array) {
-    for (int32_t i = 0; i < array.vertexCount; ++i) addPoint(pointOf(array.vertices[i]), colorBlack);
+    const HullVertex* v = array.vertices;
+    addPoints(static_cast<size_t>(array.vertexCount), [v](size_t i) { return pointOf(v[i]); }, colorBlack);
 }
 
 void addAxes() {
