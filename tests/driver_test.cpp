@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -216,6 +217,43 @@ TEST(VertexCapacity, IsTheSmallestPowerOfTwoAboveTheCount) {
         std::free(array.vertices);
     }
 }
+
+// Large arrays are mapped ahead of the reader in steps of 16384 records;
+// growing and stepping share one check per record, so counts at and next to
+// both kinds of boundary must still read every record and double in time.
+struct LargeReadCase {
+    const char* name;
+    int count;
+    friend void PrintTo(const LargeReadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LargeRead : public ::testing::TestWithParam<LargeReadCase> {};
+
+TEST_P(LargeRead, KeepsEveryRecordAndTheCapacityRule) {
+    const int count = GetParam().count;
+    const TempDir dir;
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::to_string(i) + " " + std::to_string(i % 977) + "\n";
+    dir.write("koord.txt", text);
+    VertexArray array;
+    ASSERT_EQ(readVertices((dir.path() / "koord.txt").c_str(), array), ReadResult::ok);
+    EXPECT_EQ(array.vertexCount, count);
+    EXPECT_EQ(array.vertexCapacity, int32_t{1} << std::bit_width(static_cast<uint32_t>(count)));
+    int wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        const HullVertex& v = array.vertices[i];
+        if (v.x != float(i) || v.y != float(i % 977) || v.prev != noLink || v.next != noLink) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    std::free(array.vertices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, LargeRead,
+    ::testing::Values(LargeReadCase{"OneBelowAGrow", 65535}, LargeReadCase{"AtAGrow", 65536},
+                      LargeReadCase{"AtAStep", 65536 + 16384}, LargeReadCase{"OnePastAStep", 65536 + 16385},
+                      LargeReadCase{"StepsAcrossAGrow", 131072 + 3}, LargeReadCase{"Uneven", 200003}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VertexCapacity, DoublingStopsAtTheSigned32BitLimit) {
     int32_t capacity = 1 << 29;

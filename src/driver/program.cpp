@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -31,6 +32,21 @@ std::FILE* openRegularInput(const char* path) {
         return nullptr;
     }
     return file;
+}
+
+// The reader writes the array front to back. Once the array is large, the
+// pages just ahead of it are mapped in steps of 256 KiB, one call per step,
+// instead of by a page fault on the first write to each 4 KiB page. The
+// step bounds how much is mapped before it is written.
+constexpr int32_t prefaultRecords = (int32_t{256} << 10) / int32_t{sizeof(HullVertex)};
+
+// Maps records count .. count + prefaultRecords - 1, or to the end of the
+// array; returns the end.
+int32_t prefaultAhead(const VertexArray& array) {
+    const int32_t end = std::min(array.vertexCapacity, array.vertexCount + prefaultRecords);
+    prefaultPages(array.vertices + array.vertexCount,
+                  sizeof(HullVertex) * static_cast<size_t>(end - array.vertexCount));
+    return end;
 }
 
 bool grow(VertexArray& array) {
@@ -75,10 +91,12 @@ ReadResult readVertices(const char* path, VertexArray& array) {
     PairReader reader(file.get());
     float x = 0;
     float y = 0;
+    int32_t checkAt = array.vertexCapacity;  // the next count at which to grow or prefault
     while (reader.next(x, y)) {
         array.vertices[array.vertexCount] = HullVertex{x, y, noLink, noLink};
-        ++array.vertexCount;
+        if (++array.vertexCount < checkAt) continue;
         if (array.vertexCount == array.vertexCapacity && !grow(array)) return ReadResult::allocationFailed;
+        checkAt = array.vertexCapacity > 2 * prefaultRecords ? prefaultAhead(array) : array.vertexCapacity;
     }
     return ReadResult::ok;
 }

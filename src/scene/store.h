@@ -43,6 +43,12 @@ struct Circle {
     ColorIndex color = colorBlack;
 };
 
+// Asks the kernel to map every whole page inside the `bytes` at `block` now,
+// in one call, instead of by a page fault on the first write to each of
+// them: memory that is about to be written from end to end. Only advice;
+// the memory works the same without it, as on kernels before 5.14.
+void prefaultPages(void* block, std::size_t bytes) noexcept;
+
 // Append-only, kept in order of appending, walked front to back. Elements
 // live in blocks that are never moved or copied, so the list appends in
 // constant time and its peak memory is what its elements need. Blocks
@@ -112,14 +118,16 @@ public:
 
     // Appends `count` elements at once: fill(out, first, n) constructs the
     // elements first .. first + n - 1 of the batch at out, one call per
-    // stretch of a block. A failed allocation leaves the list holding the
-    // stretches filled before it.
+    // stretch of a block. Long stretches are prefaulted just before they
+    // are filled, which maps exactly what is written. A failed allocation
+    // leaves the list holding the stretches filled before it.
     template <typename Fill>
     void append(std::size_t count, Fill fill) {
         std::size_t done = 0;
         while (done < count) {
             if (end_ == limit_) addBlock();
             const std::size_t n = std::min(count - done, static_cast<std::size_t>(limit_ - end_));
+            if (n * sizeof(T) >= prefaultBytes) prefaultPages(end_, n * sizeof(T));
             fill(end_, done, n);
             end_ += n;
             done += n;
@@ -155,6 +163,7 @@ private:
     static constexpr std::size_t firstBlockBytes = std::size_t{4} << 10;
     static constexpr std::size_t doublings = 9;
     static constexpr std::size_t largestBlockBytes = firstBlockBytes << doublings;  // 2 MiB
+    static constexpr std::size_t prefaultBytes = std::size_t{64} << 10;
 
     void addBlock() {
         const std::size_t n = blocks_.size();
