@@ -5,10 +5,13 @@
 
 #include <cerrno>
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +23,7 @@
 namespace {
 
 using testing_support::RunOptions;
+using testing_support::RunResult;
 using testing_support::runProgram;
 using testing_support::TempDir;
 
@@ -115,6 +119,83 @@ TEST(ProgramConsole, RunningOutOfMemoryWhileReadingIsReported) {
     EXPECT_EQ(result.exitStatus, 1);
 }
 
+// Random screen-scale pairs, one per line.
+std::string uniformPoints(int count) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(0, 1000);
+    std::uniform_real_distribution<float> y(0, 700);
+    std::string text;
+    text.reserve(static_cast<size_t>(count) * 20);
+    char line[64];
+    for (int i = 0; i < count; ++i) {
+        const int n = std::snprintf(line, sizeof line, "%.4f %.4f\n", x(random), y(random));
+        text.append(line, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+RunResult runUnderLimit(const std::filesystem::path& dir, long kib) {
+    RunOptions options;
+    options.shellPrefix = "ulimit -v " + std::to_string(kib) + ";";
+    return runProgram(dir, options);
+}
+
+// A million points fit in the array under limits that leave no room for the
+// scene, so memory runs out after the count has gone out: in the scene's
+// lists, or later in the sort or the hull build. Every such failure must
+// end like a failed grow of the array, not abort. How much the program
+// takes besides the points depends on the machine's libraries, so the limit
+// is raised in small steps from the lowest under which the program reads a
+// small file, up to where everything fits, and every run on the way is held
+// to what the program may print: the unlimited run's output cut anywhere
+// from the count line on, or nothing, followed by the message.
+TEST(ProgramConsole, RunningOutOfMemoryAfterTheCountIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    constexpr int count = 1000000;
+    constexpr long stepKib = 2048;
+    constexpr long searchKib = 1L << 20;  // give up a GiB above the start
+    const std::string countLine = "\nuneto: " + std::to_string(count);
+    const std::string message = allocationFailedMessage;
+
+    const TempDir small;
+    small.write("koord.txt", "1 2\n3 4\n");
+    long startKib = stepKib;
+    while (runUnderLimit(small.path(), startKib).out != "\nuneto: 2") {
+        startKib += stepKib;
+        ASSERT_LT(startKib, searchKib) << "the program never read two points";
+    }
+
+    const TempDir dir;
+    dir.write("koord.txt", uniformPoints(count));
+    const auto unlimited = runProgram(dir.path());
+    ASSERT_EQ(unlimited.signal, 0) << unlimited.err;
+    ASSERT_EQ(unlimited.out.rfind(countLine, 0), 0u);
+
+    bool sceneDidNotFit = false;
+    for (long kib = startKib;; kib += stepKib) {
+        ASSERT_LT(kib, startKib + searchKib) << "the points never fitted";
+        SCOPED_TRACE("ulimit -v " + std::to_string(kib));
+        const auto result = runUnderLimit(dir.path(), kib);
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.signal, 0) << result.err;
+        EXPECT_EQ(result.err.find("terminate"), std::string::npos) << result.err;
+        if (result.out == unlimited.out) break;  // everything fitted
+
+        ASSERT_GE(result.out.size(), message.size());
+        const size_t printed = result.out.size() - message.size();
+        EXPECT_EQ(result.out.substr(printed), message);
+        const bool cutFromTheCountOn = printed >= countLine.size() && printed <= unlimited.out.size() &&
+                                       result.out.compare(0, printed, unlimited.out, 0, printed) == 0;
+        EXPECT_TRUE(printed == 0 || cutFromTheCountOn)
+            << printed << " bytes before the message, of " << unlimited.out.size() << " unlimited";
+        EXPECT_EQ(result.exitStatus, 1);
+        if (result.out == countLine + message) sceneDidNotFit = true;
+    }
+    EXPECT_TRUE(sceneDidNotFit) << "no limit let the points in but kept the scene out";
+}
+
 // ---- the growth arithmetic ----
 
 TEST(VertexCapacity, IsTheSmallestPowerOfTwoAboveTheCount) {
@@ -136,6 +217,43 @@ TEST(VertexCapacity, IsTheSmallestPowerOfTwoAboveTheCount) {
         std::free(array.vertices);
     }
 }
+
+// Large arrays are mapped ahead of the reader in steps of 16384 records;
+// growing and stepping share one check per record, so counts at and next to
+// both kinds of boundary must still read every record and double in time.
+struct LargeReadCase {
+    const char* name;
+    int count;
+    friend void PrintTo(const LargeReadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LargeRead : public ::testing::TestWithParam<LargeReadCase> {};
+
+TEST_P(LargeRead, KeepsEveryRecordAndTheCapacityRule) {
+    const int count = GetParam().count;
+    const TempDir dir;
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::to_string(i) + " " + std::to_string(i % 977) + "\n";
+    dir.write("koord.txt", text);
+    VertexArray array;
+    ASSERT_EQ(readVertices((dir.path() / "koord.txt").c_str(), array), ReadResult::ok);
+    EXPECT_EQ(array.vertexCount, count);
+    EXPECT_EQ(array.vertexCapacity, int32_t{1} << std::bit_width(static_cast<uint32_t>(count)));
+    int wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        const HullVertex& v = array.vertices[i];
+        if (v.x != float(i) || v.y != float(i % 977) || v.prev != noLink || v.next != noLink) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    std::free(array.vertices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, LargeRead,
+    ::testing::Values(LargeReadCase{"OneBelowAGrow", 65535}, LargeReadCase{"AtAGrow", 65536},
+                      LargeReadCase{"AtAStep", 65536 + 16384}, LargeReadCase{"OnePastAStep", 65536 + 16385},
+                      LargeReadCase{"StepsAcrossAGrow", 131072 + 3}, LargeReadCase{"Uneven", 200003}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VertexCapacity, DoublingStopsAtTheSigned32BitLimit) {
     int32_t capacity = 1 << 29;

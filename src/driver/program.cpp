@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "driver/point_reader.h"
 #include "hull/build.h"
@@ -32,6 +34,21 @@ std::FILE* openRegularInput(const char* path) {
     return file;
 }
 
+// The reader writes the array front to back. Once the array is large, the
+// pages just ahead of it are mapped in steps of 256 KiB, one call per step,
+// instead of by a page fault on the first write to each 4 KiB page. The
+// step bounds how much is mapped before it is written.
+constexpr int32_t prefaultRecords = (int32_t{256} << 10) / int32_t{sizeof(HullVertex)};
+
+// Maps records count .. count + prefaultRecords - 1, or to the end of the
+// array; returns the end.
+int32_t prefaultAhead(const VertexArray& array) {
+    const int32_t end = std::min(array.vertexCapacity, array.vertexCount + prefaultRecords);
+    prefaultPages(array.vertices + array.vertexCount,
+                  sizeof(HullVertex) * static_cast<size_t>(end - array.vertexCount));
+    return end;
+}
+
 bool grow(VertexArray& array) {
     int32_t capacity = array.vertexCapacity;
     if (!doubleCapacity(capacity)) return false;
@@ -45,7 +62,8 @@ bool grow(VertexArray& array) {
 Point pointOf(const HullVertex& v) { return Point{v.x, v.y}; }
 
 void recordInput(const VertexArray& array) {
-    for (int32_t i = 0; i < array.vertexCount; ++i) addPoint(pointOf(array.vertices[i]), colorBlack);
+    const HullVertex* v = array.vertices;
+    addPoints(static_cast<size_t>(array.vertexCount), [v](size_t i) { return pointOf(v[i]); }, colorBlack);
 }
 
 void addAxes() {
@@ -73,10 +91,12 @@ ReadResult readVertices(const char* path, VertexArray& array) {
     PairReader reader(file.get());
     float x = 0;
     float y = 0;
+    int32_t checkAt = array.vertexCapacity;  // the next count at which to grow or prefault
     while (reader.next(x, y)) {
         array.vertices[array.vertexCount] = HullVertex{x, y, noLink, noLink};
-        ++array.vertexCount;
+        if (++array.vertexCount < checkAt) continue;
         if (array.vertexCount == array.vertexCapacity && !grow(array)) return ReadResult::allocationFailed;
+        checkAt = array.vertexCapacity > 2 * prefaultRecords ? prefaultAhead(array) : array.vertexCapacity;
     }
     return ReadResult::ok;
 }
@@ -95,7 +115,9 @@ void walkHullIntoScene(const VertexArray& array) {
     }
 }
 
-int prepareScene(VertexArray& array) {
+namespace {
+
+int buildScene(VertexArray& array) {
     switch (readVertices(inputFileName, array)) {
         case ReadResult::allocationFailed: std::printf("%s", allocationFailedMessage); return 1;
         case ReadResult::openFailed: std::printf("%s", openFailedMessage); return 1;
@@ -112,4 +134,19 @@ int prepareScene(VertexArray& array) {
     }
     addAxes();
     return 0;
+}
+
+}  // namespace
+
+int prepareScene(VertexArray& array) {
+    // Past the vertex array, memory is taken by the scene's lists, the sort
+    // and the hull build, all of which throw when there is none. Running out
+    // anywhere before the window ends the program like a failed grow of the
+    // array does; what was printed before stays printed.
+    try {
+        return buildScene(array);
+    } catch (const std::bad_alloc&) {
+        std::printf("%s", allocationFailedMessage);
+        return 1;
+    }
 }

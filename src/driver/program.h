@@ -33,6 +33,7 @@ void walkHullIntoScene(const VertexArray& array);
 
 // Everything the entry does before the window: read "koord.txt", report the
 // count, record the input, sort, build, walk, axes. Prints the count message,
-// the trace, or one error message. Returns the exit status: 0, or 1 after an
-// error.
+// the trace, or one error message; running out of memory at any step gives
+// the allocation message after whatever was printed before it. Returns the
+// exit status: 0, or 1 after an error.
 int prepareScene(VertexArray& array);
