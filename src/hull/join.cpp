@@ -76,8 +76,10 @@ inline bool step(const HullVertex* v, int32_t fixed, int32_t& m) {
         // for the lower 5, 6, 8, 9.
         const int on = ~(sides.above | sides.below) & 3;
         if (on == 0) return false;
-        const bool prevMoreInward = Left ? v[prev].x > v[next].x : v[prev].x < v[next].x;
-        to = on == 1 || (on == 3 && prevMoreInward) ? prev : next;
+        const int prevMoreInward = Left ? v[prev].x > v[next].x : v[prev].x < v[next].x;
+        // prev when it alone is on the line, or both are and it is the more inward
+        const int toPrev = on & (((on >> 1) ^ 1) | prevMoreInward);
+        to = toPrev != 0 ? prev : next;
         if (!(Left ? v[to].x > end.x : v[to].x < end.x)) return false;
     }
     if constexpr (Upper && Left) {
