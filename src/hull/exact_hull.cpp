@@ -44,20 +44,35 @@ void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
     // The two chains share one code path, told apart by an index rather than
     // a branch: which one a record joins is as good as random.
     static constexpr int32_t HullVertex::*link[2] = {&HullVertex::prev, &HullVertex::next};
-    int32_t top[2] = {lo, lo};
+    // Each chain keeps its top two records at hand, so a step of it waits
+    // for no load but the new record's.
+    struct Chain {
+        int32_t top;
+        HullVertex topRecord;
+        HullVertex belowRecord;  // the record under the top, when the top is not lo
+    };
+    Chain chains[2] = {{lo, v[lo], v[lo]}, {lo, v[lo], v[lo]}};
     const auto push = [&](int32_t i, int chain) {
         int32_t HullVertex::*const down = link[chain];
         int32_t HullVertex::*const up = link[1 - chain];
         const int turn = chain == 0 ? 1 : -1;  // left turns on the lower chain, right on the upper
-        int32_t at = top[chain];
-        if (at != lo && samePosition(v[at], v[i])) {
-            at = v[at].*down;
+        Chain& c = chains[chain];
+        const HullVertex& record = v[i];
+        const auto pop = [&] {
+            c.top = c.topRecord.*down;
+            c.topRecord = c.belowRecord;
+            if (c.top != lo) c.belowRecord = v[c.belowRecord.*down];
+        };
+        if (c.top != lo && samePosition(c.topRecord, record)) {
+            pop();
         } else {
-            while (at != lo && turn * exactOrientation(v[v[at].*down], v[at], v[i]) <= 0) at = v[at].*down;
+            while (c.top != lo && turn * exactOrientation(c.belowRecord, c.topRecord, record) <= 0) pop();
         }
-        v[i].*down = at;
-        v[at].*up = i;
-        top[chain] = i;
+        v[i].*down = c.top;
+        v[c.top].*up = i;
+        c.belowRecord = c.topRecord;
+        c.topRecord = v[i];
+        c.top = i;
     };
     const HullVertex& first = v[lo];
     const HullVertex& last = v[hi];
