@@ -196,6 +196,24 @@ TEST(ProgramConsole, RunningOutOfMemoryAfterTheCountIsReported) {
     EXPECT_TRUE(sceneDidNotFit) << "no limit let the points in but kept the scene out";
 }
 
+// Running out of memory for the read buffer is not the end of the input:
+// reading a file of two points must not report zero of them.
+TEST(ReadVertices, NoMemoryForTheReadBufferIsAnAllocationFailure) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer aborts on an allocation it cannot serve instead of returning null";
+#endif
+    const TempDir dir;
+    dir.write("koord.txt", "1 2\n3 4\n");
+    const std::string path = (dir.path() / "koord.txt").string();
+    VertexArray array;
+    EXPECT_EQ(readVertices(path.c_str(), array, std::size_t{1} << 60), ReadResult::allocationFailed);
+    std::free(array.vertices);
+    VertexArray readable;
+    EXPECT_EQ(readVertices(path.c_str(), readable, 1), ReadResult::ok);
+    EXPECT_EQ(readable.vertexCount, 2);
+    std::free(readable.vertices);
+}
+
 // ---- the growth arithmetic ----
 
 TEST(VertexCapacity, IsTheSmallestPowerOfTwoAboveTheCount) {

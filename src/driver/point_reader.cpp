@@ -410,7 +410,7 @@ bool PairReader::refill() {
     if (!buffer_) {
         buffer_.reset(static_cast<char*>(std::malloc(frontSlack + chunkSize_ + backSlack)));
         if (!buffer_) {
-            ended_ = true;
+            ended_ = outOfMemory_ = true;
             return false;
         }
         std::memset(buffer_.get(), 0, frontSlack);
@@ -422,7 +422,7 @@ bool PairReader::refill() {
         // one number longer than the buffer: make room for the rest of it
         char* grown = static_cast<char*>(std::realloc(buffer_.get(), frontSlack + capacity_ * 2 + backSlack));
         if (grown == nullptr) {
-            ended_ = true;  // as fscanf, which cannot hold the number either
+            ended_ = outOfMemory_ = true;
             return false;
         }
         (void)buffer_.release();

@@ -26,6 +26,10 @@ public:
     // always false.
     bool next(float& x, float& y);
 
+    // Whether the input ended because memory for the read buffer ran out,
+    // not because of what it holds.
+    bool ranOutOfMemory() const { return outOfMemory_; }
+
 private:
     struct FreeBuffer {
         void operator()(char* p) const { std::free(p); }
@@ -51,4 +55,5 @@ private:
     const char* end_;
     bool eof_ = false;
     bool ended_ = false;
+    bool outOfMemory_ = false;
 };

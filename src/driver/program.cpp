@@ -79,7 +79,7 @@ bool doubleCapacity(int32_t& capacity) {
     return true;
 }
 
-ReadResult readVertices(const char* path, VertexArray& array) {
+ReadResult readVertices(const char* path, VertexArray& array, std::size_t readChunk) {
     array.vertices = static_cast<HullVertex*>(std::malloc(sizeof(HullVertex)));
     if (array.vertices == nullptr) return ReadResult::allocationFailed;
     array.vertexCapacity = 1;
@@ -88,7 +88,7 @@ ReadResult readVertices(const char* path, VertexArray& array) {
     std::unique_ptr<std::FILE, FileCloser> file(openRegularInput(path));
     if (!file) return ReadResult::openFailed;
 
-    PairReader reader(file.get());
+    PairReader reader(file.get(), readChunk);
     float x = 0;
     float y = 0;
     int32_t checkAt = array.vertexCapacity;  // the next count at which to grow or prefault
@@ -98,7 +98,8 @@ ReadResult readVertices(const char* path, VertexArray& array) {
         if (array.vertexCount == array.vertexCapacity && !grow(array)) return ReadResult::allocationFailed;
         checkAt = array.vertexCapacity > 2 * prefaultRecords ? prefaultAhead(array) : array.vertexCapacity;
     }
-    return ReadResult::ok;
+    // Out of memory for the read buffer is not the end of the input.
+    return reader.ranOutOfMemory() ? ReadResult::allocationFailed : ReadResult::ok;
 }
 
 void walkHullIntoScene(const VertexArray& array) {

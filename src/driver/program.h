@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "driver/point_reader.h"
 #include "hull/hull_vertex.h"
 
 // The growable array the points are read into; owned by the entry for the
@@ -23,8 +24,9 @@ bool doubleCapacity(int32_t& capacity);
 enum class ReadResult { ok, allocationFailed, openFailed };
 
 // Allocates the array and reads every pair of `path` into it, growing it by
-// doubling as soon as it is full. Prints nothing.
-ReadResult readVertices(const char* path, VertexArray& array);
+// doubling as soon as it is full. Prints nothing. `readChunk` is how much of
+// the file is read at a time (tests make it too large to allocate).
+ReadResult readVertices(const char* path, VertexArray& array, std::size_t readChunk = PairReader::defaultChunkSize);
 
 // Appends the hull's edges (start and end in red, the edge in blue),
 // counter-clockwise from record 0, following next for at most vertexCount
