@@ -143,7 +143,6 @@ bool insideOrOn(const HullVertex* v, const std::vector<int32_t>& polygon, const 
 // high) when none of the tried boxes fits.
 struct Box {
     float x0 = 1, x1 = 0, y0 = 1, y1 = 0;
-    bool strictlyHolds(const HullVertex& r) const { return r.x > x0 && r.x < x1 && r.y > y0 && r.y < y1; }
 };
 
 Box boxInside(const HullVertex* v, const std::vector<int32_t>& polygon) {
@@ -231,10 +230,21 @@ bool outlineKeepsEveryCorner(const HullVertex* v, int32_t lo, int32_t hi) {
     // Records strictly inside a box inside that hull need no look.
     const Box box = boxInside(v, polygon);
     PolygonSweep sweep(v, chain.lowerChain(), chain.upperChain());
-    for (int32_t i = lo; i <= hi; ++i) {
-        if (box.strictlyHolds(v[i])) continue;
-        if (!isFinite(v[i])) return true;
-        if (!sweep.holds(i)) return false;
+    const auto look = [&](int32_t i) {
+        if (!isFinite(v[i])) return 1;  // no corners to hold: the outline stays
+        return sweep.holds(i) ? 0 : -1;
+    };
+    // Records are in x order: those within the box's x range are one stretch,
+    // and there only y needs a test.
+    int32_t i = lo;
+    for (; i <= hi && !(v[i].x > box.x0); ++i)
+        if (const int seen = look(i)) return seen > 0;
+    for (; i <= hi && v[i].x < box.x1; ++i) {
+        const float y = v[i].y;
+        if (y > box.y0 && y < box.y1) continue;
+        if (const int seen = look(i)) return seen > 0;
     }
+    for (; i <= hi; ++i)
+        if (const int seen = look(i)) return seen > 0;
     return true;
 }
