@@ -121,6 +121,9 @@ for kind in uniform circle; do
   done
 done
 
+echo "  (relink: the exact hull of all points, which the program links only where the check finds a"
+echo "  corner missing: on the circle, not on the uniform points)"
+
 echo
 echo "frame drawing under Xvfb with Mesa (immediate mode, one begin/end per point):"
 (
