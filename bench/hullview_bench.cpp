@@ -104,10 +104,25 @@ void BM_BuildHull(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// One pass along the outline from record 0, the walk the program makes after
+// the build, without its appends to the scene; gives the number of hull
+// vertices.
+long walkOutline(const HullVertex* vertices, int32_t) {
+    long count = 0;
+    int32_t i = 0;
+    do {
+        ++count;
+        i = vertices[i].next;
+    } while (i != 0);
+    return count;
+}
+
 // The check after the build on its own: the walk's outline is made once,
-// and the check, which only reads, is timed. Counters give the outline's and
-// the exact hull's sizes and whether the outline then becomes the exact hull
-// (whose linking is timed separately, as BM_LinkExactHull).
+// and the check, which only reads, is timed. The label gives the outline's
+// and the exact hull's sizes and whether the outline then becomes the exact
+// hull (whose linking is timed as BM_LinkExactHull). A label, not counters:
+// the CSV that bench/run.sh reads takes no counters that only some
+// benchmarks have.
 void BM_OutlineCheck(benchmark::State& state) {
     std::vector<HullVertex> v = sortedPoints(kindOf(state), countOf(state));
     const auto last = static_cast<int32_t>(v.size()) - 1;
@@ -122,14 +137,10 @@ void BM_OutlineCheck(benchmark::State& state) {
         kept = outlineKeepsEveryCorner(v.data(), 0, last);
         benchmark::DoNotOptimize(kept);
     }
-    int64_t outline = 0;
-    for (int32_t at = 0; outline == 0 || at != 0; at = v[at].next) ++outline;
+    const long outline = walkOutline(v.data(), last + 1);
     linkExactHull(v.data(), 0, last);
-    int64_t corners = 0;
-    for (int32_t at = 0; corners == 0 || at != 0; at = v[at].next) ++corners;
-    state.counters["walk_outline"] = static_cast<double>(outline);
-    state.counters["exact_corners"] = static_cast<double>(corners);
-    state.counters["replaced"] = kept ? 0 : 1;
+    state.SetLabel("walk outline " + std::to_string(outline) + " / exact hull " +
+                   std::to_string(walkOutline(v.data(), last + 1)) + (kept ? " / kept" : " / replaced"));
 }
 
 void BM_LinkExactHull(benchmark::State& state) {
@@ -164,18 +175,6 @@ void BM_AfterBuild(benchmark::State& state, Step step) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// One pass along the outline from record 0, the walk the program makes after
-// the build, without its appends to the scene; gives the number of hull
-// vertices.
-long walkOutline(const HullVertex* vertices, int32_t) {
-    long count = 0;
-    int32_t i = 0;
-    do {
-        ++count;
-        i = vertices[i].next;
-    } while (i != 0);
-    return count;
-}
 
 double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
@@ -203,9 +202,6 @@ BENCHMARK(BM_LinkExactHull)->Apply(sizesAndKinds);
 // bench/run.sh shows each as a share of BM_BuildHull at that size, which
 // times everything buildHull does, any check at its end included.
 BENCHMARK_CAPTURE(BM_AfterBuild, walk, walkOutline)->Apply(tenMillion);
-BENCHMARK_CAPTURE(BM_AfterBuild, check, [](const HullVertex* v, int32_t count) {
-    return outlineKeepsEveryCorner(v, 0, count - 1);
-})->Apply(tenMillion);
 
 void readWithPairReader(benchmark::State& state, const std::string& path) {
     long pairs = 0;

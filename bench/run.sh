@@ -84,21 +84,22 @@ echo "sort and build after sorting (Google Benchmark, median of 3):"
                  for (i = 1; i <= k; ++i) { key = keys[i]; s = t["BM_StdSort", key]; r = t["BM_SortVertices", key]; b = t["BM_BuildHull", key];
                    printf "  %-16s %12.1f %15.1f %14.1f %14.2f %14.2f\n", key, s, r, b, b / s, s / r } }'
 
-# Each BM_AfterBuild/STEP times one step alone on the walk's outline; its
-# share is its median over the median of the whole build (BM_BuildHull, which
-# includes the check of the finished outline at its end). "relink" is the
-# linking of the whole array as its exact hull, which follows the check
-# where the walk's outline misses a corner.
+# Each step after the walk is timed alone on the walk's outline: "check"
+# (BM_OutlineCheck) the check of the finished outline, "walk" the pass along
+# it (BM_AfterBuild/walk), "relink" (BM_LinkExactHull) the linking of the
+# whole array as its exact hull, which follows a check that finds a corner
+# missing. Its share is its median over the median of the whole build
+# (BM_BuildHull, which includes the check).
 echo
-echo "steps after the build at 10^7 points, alone on the finished hull, against the whole build"
+echo "steps after the walk at 10^7 points, each alone on the walk's outline, against the whole build"
 echo "(Google Benchmark, $reps repetitions interleaved; ms: median [min-max]):"
 # lines "STEP KIND MEDIAN MIN MAX", STEP "build" for the build itself
 mapfile -t after < <(
-  "$build/bench/hullview_bench" --benchmark_filter='^BM_(BuildHull|LinkExactHull|AfterBuild/[a-z]+)/n:10000000/' \
+  "$build/bench/hullview_bench" --benchmark_filter='^BM_(BuildHull|OutlineCheck|LinkExactHull|AfterBuild/[a-z]+)/n:10000000/' \
     --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '/_(median|min|max)"/ { name = $1; gsub(/"/, "", name); stat = name; sub(/.*_/, "", stat); sub(/_[a-z]+$/, "", name)
-                                    n = split(name, p, "/"); step = p[1] == "BM_BuildHull" ? "build" : p[1] == "BM_LinkExactHull" ? "relink" : p[2]
+                                    n = split(name, p, "/"); step = p[1] == "BM_BuildHull" ? "build" : p[1] == "BM_OutlineCheck" ? "check" : p[1] == "BM_LinkExactHull" ? "relink" : p[2]
                                     kind = p[n] == "circle:1" ? "circle" : "uniform"; key = step " " kind
                                     t[key, stat] = $3; if (!(key in seen)) { seen[key] = 1; keys[++k] = key } }
              END { for (i = 1; i <= k; ++i) print keys[i], t[keys[i], "median"], t[keys[i], "min"], t[keys[i], "max"] }'
@@ -184,7 +185,7 @@ printf '  %-40s %-30s %-16s %s\n' target measured limit result
   target "10^7 circle, peak bytes per point" 36 "<= 36" 1 $(bytesPerPoint circle 10000000)
 }
 # The check of the finished outline may take up to a tenth of the build
-# (BM_BuildHull, which includes it; BM_AfterBuild/check times it alone).
+# (BM_BuildHull, which includes it; BM_OutlineCheck times it alone).
 for kind in uniform circle; do
   label="10^7 $kind, post-build check / build"
   check=${afterBuild["check $kind"]:-}

@@ -47,12 +47,14 @@ struct SortCase {
 
 HullVertex at(float x, float y) { return HullVertex{x, y, 7, 9}; }
 
-std::vector<HullVertex> uniform(std::mt19937& r) {
+std::vector<HullVertex> uniformOf(std::mt19937& r, int count) {
     std::uniform_real_distribution<float> x(0, 1000), y(0, 700);
     std::vector<HullVertex> v;
-    for (int i = 0; i < 200000; ++i) v.push_back(at(x(r), y(r)));
+    for (int i = 0; i < count; ++i) v.push_back(at(x(r), y(r)));
     return v;
 }
+
+std::vector<HullVertex> uniform(std::mt19937& r) { return uniformOf(r, 200000); }
 
 // few distinct x, so y decides most comparisons, with exact duplicates
 std::vector<HullVertex> fewColumns(std::mt19937& r) {
@@ -125,12 +127,7 @@ std::vector<HullVertex> circle(std::mt19937& r) {
 }
 
 // fewer records than the sort splits: sorted as one range
-std::vector<HullVertex> smallUniform(std::mt19937& r) {
-    std::uniform_real_distribution<float> x(0, 1000), y(0, 700);
-    std::vector<HullVertex> v;
-    for (int i = 0; i < 50000; ++i) v.push_back(at(x(r), y(r)));
-    return v;
-}
+std::vector<HullVertex> smallUniform(std::mt19937& r) { return uniformOf(r, 50000); }
 
 // just below and just above the size from which the sort splits first
 std::vector<HullVertex> atSplitSize(std::mt19937& r) {

@@ -46,7 +46,6 @@ void linkTriple(HullVertex* v, int32_t lo) {
     }
 }
 
-
 void buildRange(HullVertex* vertices, int32_t lo, int32_t hi) {
     const int32_t d = hi - lo;
     if (d == 1) {
@@ -58,7 +57,7 @@ void buildRange(HullVertex* vertices, int32_t lo, int32_t hi) {
         const int32_t mid = lo + (hi - lo) / 2;
         buildRange(vertices, lo, mid);
         buildRange(vertices, mid + 1, hi);
-        joinRange(vertices, lo, hi);
+        joinHulls(vertices, lo, hi);
     }
     // fewer than two records: there is no hull to link; the caller decides
 }

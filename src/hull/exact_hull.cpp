@@ -8,22 +8,29 @@
 #include "hull/build.h"
 #include "hull/orientation.h"
 
-bool isClosedOutline(const HullVertex* v, int32_t lo, int32_t hi) {
-    int32_t at = lo;
-    bool passedHi = false;
-    for (int32_t left = hi - lo + 1; left > 0; --left) {
-        const int32_t to = v[at].next;
-        if (to < lo || to > hi || v[to].prev != at) return false;
-        if (to == lo) return passedHi;
-        passedHi = passedHi || to == hi;
-        at = to;
-    }
-    return false;
-}
-
 namespace {
 
 bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
+
+// The records of the outline by next from lo, or none when next does not
+// lead back to lo within lo..hi, passing hi, with prev the reverse of every
+// link on the way. At most hi - lo + 1 steps.
+std::vector<int32_t> closedOutline(const HullVertex* v, int32_t lo, int32_t hi) {
+    std::vector<int32_t> outline;
+    bool passedHi = false;
+    for (int32_t at = lo, left = hi - lo + 1; left > 0; --left) {
+        outline.push_back(at);
+        const int32_t to = v[at].next;
+        if (to < lo || to > hi || v[to].prev != at) break;
+        if (to == lo) {
+            if (passedHi) return outline;
+            break;
+        }
+        passedHi = passedHi || to == hi;
+        at = to;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -173,10 +180,6 @@ Box boxInside(const HullVertex* v, const std::vector<int32_t>& polygon) {
     return Box{};
 }
 
-}  // namespace
-
-namespace {
-
 // Whether record i lies inside or on the convex polygon whose lower and
 // upper chains (both from its first to its last record, in record order)
 // are given; `at` is where the previous, smaller, record was found on each
@@ -209,13 +212,8 @@ private:
 
 bool outlineKeepsEveryCorner(const HullVertex* v, int32_t lo, int32_t hi) {
     if (hi <= lo) return true;
-    if (!isClosedOutline(v, lo, hi)) return false;
-    std::vector<int32_t> outline;
-    for (int32_t at = lo;;) {
-        outline.push_back(at);
-        at = v[at].next;
-        if (at == lo) break;
-    }
+    std::vector<int32_t> outline = closedOutline(v, lo, hi);
+    if (outline.empty()) return false;
     // Record order is position order, so the sorted outline is in the order
     // the monotone chain needs.
     std::sort(outline.begin(), outline.end());

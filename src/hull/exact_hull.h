@@ -6,10 +6,6 @@
 // "Corner" means a strict corner of the true convex hull of the records'
 // positions, decided by exactOrientation with no tolerance.
 
-// Whether next leads from lo back to lo within lo..hi, passing hi, with prev
-// the reverse of every link on the way. At most hi - lo + 1 steps.
-bool isClosedOutline(const HullVertex* vertices, int32_t lo, int32_t hi);
-
 // Links the sorted records lo..hi as their exact convex hull: the corners
 // only, next counter-clockwise from lo, prev its reverse, through lo and hi
 // themselves (of copies of another corner, the last one in the range).

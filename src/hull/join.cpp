@@ -211,7 +211,7 @@ int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& moving
     return flushedStep<false, false>(vertices, fixedEnd, movingEnd);
 }
 
-void joinRange(HullVertex* vertices, int32_t lo, int32_t hi) {
+void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi) {
     const int64_t stepLimit = searchStepsPerRecord * (int64_t(hi) - lo + 1);
     TangentSearch s{lo, hi, lo, hi};
     // The relinked outline runs lowerLeft, the right half by next from
@@ -227,9 +227,4 @@ void joinRange(HullVertex* vertices, int32_t lo, int32_t hi) {
         return;
     }
     relink(vertices, s);
-}
-
-void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi) {
-    const TraceFlush flush;
-    joinRange(vertices, lo, hi);
 }

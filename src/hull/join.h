@@ -18,9 +18,6 @@ int stepLowerRight(const HullVertex* vertices, int32_t fixedEnd, int32_t& moving
 // search runs past its step bound, or when the relinked tangents do not close
 // one cycle from lo through hi back to lo; its range is then linked as its
 // exact convex hull instead (the trace written stays). So the range always
-// ends as one closed cycle through lo and hi.
+// ends as one closed cycle through lo and hi. The trace stays in the trace
+// buffer until flushTrace (the build flushes once, at its end).
 void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi);
-
-// joinHulls leaving its trace in the trace buffer, for the build, which
-// flushes it once at its end.
-void joinRange(HullVertex* vertices, int32_t lo, int32_t hi);
