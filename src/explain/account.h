@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "explain/text_out.h"
+#include "hull/build_observer.h"
+#include "hull/hull_vertex.h"
+
+// The words for the nine codes of the tangent classification: the side of
+// the moving end's prev, then of its next, against the tangent's line.
+std::string_view codeMeaning(int code);
+
+// "upper left", "upper right", "lower left", "lower right".
+std::string_view endName(TangentEnd end);
+
+// The account of one build in words, written as the build tells its events:
+// every line names records by their numbers in the sorted array. The hooks
+// are the observer's (build_observer.h), in the order the build calls them;
+// the base case of three records also takes its doubled area.
+class Account {
+public:
+    explicit Account(TextOut& out) : out_(out) {}
+
+    // The count and the sorted records, before the build.
+    void records(const HullVertex* v, int32_t count);
+    // Fewer than two records: nothing is built.
+    void noHull(int32_t count);
+
+    void baseCase(const HullVertex* v, int32_t lo, int32_t hi, float doubledArea);
+    void joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32_t hi);
+    void trace(const char* text, std::size_t length);
+    void step(const HullVertex* v, TangentEnd end, int32_t fixedEnd, int32_t from, int32_t to, int code, bool moved);
+    void tangentsFound(const HullVertex* v, int32_t upperLeft, int32_t upperRight, int32_t lowerLeft,
+                       int32_t lowerRight);
+    void joinFails(const HullVertex* v, int32_t lo, int32_t hi, JoinFailure failure);
+    void joinEnds(const HullVertex* v, int32_t lo, int32_t hi);
+    void finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept);
+    void buildEnds(const HullVertex* v, int32_t lo, int32_t hi);
+
+private:
+    void record(const HullVertex* v, int32_t i);
+    void cycleFrom(const HullVertex* v, int32_t start, int32_t bound);
+    void pendingTrace();
+
+    TextOut& out_;
+    int32_t steps_ = 0;
+    std::string trace_;  // pieces since the last step
+    bool failed_ = false;
+    int32_t upperLeft_ = noLink, upperRight_ = noLink, lowerLeft_ = noLink, lowerRight_ = noLink;
+    std::vector<int32_t> cutOff_;
+    // the walk's outline, by position, when the final check did not keep it
+    std::vector<HullVertex> walkOutline_;
+};

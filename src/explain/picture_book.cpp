@@ -1,0 +1,174 @@
+#include "explain/picture_book.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+#include "explain/text_out.h"
+
+namespace {
+
+// Records of the cycle by next from `start`, at most `bound` of them.
+std::vector<int32_t> cycleOf(const HullVertex* v, int32_t start, int32_t bound) {
+    std::vector<int32_t> cycle;
+    int32_t at = start;
+    do {
+        cycle.push_back(at);
+        at = v[at].next;
+    } while (at != start && at >= 0 && static_cast<int32_t>(cycle.size()) < bound);
+    return cycle;
+}
+
+void writeEscaped(TextOut& out, std::string_view text) {
+    std::size_t plain = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c != '&' && c != '<' && c != '>' && c != '"') continue;
+        out << text.substr(plain, k - plain);
+        out << (c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;");
+        plain = k + 1;
+    }
+    out << text.substr(plain);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+std::unique_ptr<PictureBook> PictureBook::open(const std::filesystem::path& dir, std::string& error) {
+    std::error_code failure;
+    std::filesystem::create_directories(dir, failure);
+    if (failure) {
+        error = "cannot create " + dir.string() + ": " + failure.message();
+        return nullptr;
+    }
+    std::FILE* index = std::fopen((dir / "index.html").c_str(), "w");
+    if (index == nullptr) {
+        error = "cannot write in " + dir.string() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    return std::unique_ptr<PictureBook>(new PictureBook(dir, index));
+}
+
+PictureBook::PictureBook(std::filesystem::path dir, std::FILE* index) : dir_(std::move(dir)), index_(index) {}
+
+PictureBook::~PictureBook() {
+    if (index_ != nullptr) std::fclose(index_);
+}
+
+std::string PictureBook::joinFileName(int32_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return "join-" + digits + ".svg";
+}
+
+bool PictureBook::wants(int32_t lo, int32_t hi) const {
+    return joins_ < picturedJoins && hi - lo + 1 <= picturedJoinRecords;
+}
+
+void PictureBook::joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32_t hi) {
+    current_ = JoinPicture{};
+    current_.lo = lo;
+    current_.mid = mid;
+    current_.hi = hi;
+    current_.leftCycle = cycleOf(v, lo, mid - lo + 1);
+    current_.rightCycle = cycleOf(v, mid + 1, hi - mid);
+    steps_ = 0;
+}
+
+void PictureBook::step(TangentEnd end, int32_t from, int32_t to, bool moved) {
+    ++steps_;
+    if (moved) current_.moves.push_back(WalkMove{end, from, to, steps_});
+}
+
+void PictureBook::tangentsFound(int32_t upperLeft, int32_t upperRight, int32_t lowerLeft, int32_t lowerRight) {
+    current_.upperLeft = upperLeft;
+    current_.upperRight = upperRight;
+    current_.lowerLeft = lowerLeft;
+    current_.lowerRight = lowerRight;
+}
+
+void PictureBook::joinFails() { current_.failed = true; }
+
+void PictureBook::joinEnds(const HullVertex* v, int32_t count, std::string account) {
+    JoinPicture& p = current_;
+    p.joined = cycleOf(v, p.lo, p.hi - p.lo + 1);
+    std::vector<bool> kept(static_cast<std::size_t>(p.hi - p.lo + 1), false);
+    for (const int32_t i : p.joined) kept[i - p.lo] = true;
+    for (const auto* half : {&p.leftCycle, &p.rightCycle})
+        for (const int32_t i : *half)
+            if (!kept[i - p.lo]) p.cutOff.push_back(i);
+    ++joins_;
+    std::string caption = "join " + std::to_string(p.lo) + ".." + std::to_string(p.hi);
+    writeSvg(joinFileName(joins_), caption, std::move(account),
+             [&](TextOut& out) { writeJoinSvg(out, v, count, p); });
+}
+
+void PictureBook::outline(const HullVertex* v, int32_t count, int32_t lo, std::string account) {
+    const std::vector<int32_t> cycle = cycleOf(v, lo, count);
+    writeSvg(outlineFileName, "the outline", std::move(account),
+             [&](TextOut& out) { writeOutlineSvg(out, v, count, cycle); });
+}
+
+void PictureBook::writeSvg(const std::string& file, const std::string& caption, std::string account,
+                           const std::function<void(TextOut&)>& draw) {
+    if (account.size() > shownAccountBytes) {
+        account.resize(shownAccountBytes);
+        account += "\n... (the rest is in the account on standard output)\n";
+    }
+    entries_.push_back(Entry{file, caption, std::move(account)});
+    if (!error_.empty()) return;
+    const std::filesystem::path path = dir_ / file;
+    std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(path.c_str(), "w"));
+    if (!stream) {
+        error_ = "cannot write " + path.string() + ": " + std::strerror(errno);
+        return;
+    }
+    TextOut out(stream.get());
+    draw(out);
+    if (!out.flush()) error_ = "cannot write " + path.string() + ": " + std::strerror(errno);
+}
+
+bool PictureBook::finish(const std::string& title, std::string& error) {
+    using namespace index_layout;
+    {
+        TextOut out(index_);
+        out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+        writeEscaped(out, title);
+        out << "</title>\n<style>\n"
+            << "body { margin: 0; background: #ffffff; color: #1b1b1b; font: 13px/1.35 monospace; }\n"
+            << ".heading { height: " << heading << "px; box-sizing: border-box; margin: 0; padding: 16px; "
+            << "font: bold 18px sans-serif; overflow: hidden; }\n"
+            << ".band { position: relative; height: " << band << "px; overflow: hidden; }\n"
+            << ".band:nth-child(odd) { background: #f3f3ef; }\n"
+            << ".band img { position: absolute; left: " << pictureLeft << "px; top: " << pictureTop
+            << "px; width: " << int32_t(pictureWidth) << "px; height: " << int32_t(pictureHeight) << "px; }\n"
+            << ".band h2 { position: absolute; left: " << 2 * pictureLeft + int32_t(pictureWidth)
+            << "px; top: 8px; margin: 0; font: bold 14px sans-serif; }\n"
+            << ".band pre { position: absolute; left: " << 2 * pictureLeft + int32_t(pictureWidth)
+            << "px; right: 16px; top: 32px; bottom: 20px; margin: 0; overflow: auto; }\n"
+            << "</style>\n</head>\n<body>\n<div class=\"heading\">";
+        writeEscaped(out, title);
+        out << "</div>\n";
+        for (const Entry& entry : entries_) {
+            out << "<div class=\"band\">\n<img src=\"" << entry.file << "\" width=\"" << int32_t(pictureWidth)
+                << "\" height=\"" << int32_t(pictureHeight) << "\" alt=\"";
+            writeEscaped(out, entry.caption);
+            out << "\">\n<h2>";
+            writeEscaped(out, entry.caption);
+            out << "</h2>\n<pre>";
+            writeEscaped(out, entry.account);
+            out << "</pre>\n</div>\n";
+        }
+        out << "</body>\n</html>\n";
+        if (!out.flush() && error_.empty()) error_ = "cannot write " + (dir_ / "index.html").string();
+    }
+    if (std::fclose(index_) != 0 && error_.empty()) error_ = "cannot write " + (dir_ / "index.html").string();
+    index_ = nullptr;
+    error = error_;
+    return error_.empty();
+}

@@ -1,0 +1,56 @@
+#include "explain/text_out.h"
+
+TextOut::TextOut(std::FILE* stream) : stream_(stream), buffer_(new char[capacity]) {}
+
+TextOut::~TextOut() { flush(); }
+
+TextOut& TextOut::fixed2(double value) {
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
+    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+}
+
+void TextOut::startCapture() {
+    captured_.clear();
+    capturing_ = true;
+}
+
+std::string TextOut::takeCapture() {
+    capturing_ = false;
+    return std::move(captured_);
+}
+
+bool TextOut::flush() {
+    if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, stream_) != used_) failed_ = true;
+    used_ = 0;
+    if (!failed_ && std::fflush(stream_) != 0) failed_ = true;
+    return !failed_;
+}
+
+void TextOut::makeRoom(std::size_t) {
+    if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, stream_) != used_) failed_ = true;
+    used_ = 0;
+}
+
+void TextOut::writeThrough(std::string_view text) {
+    if (!failed_ && std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) failed_ = true;
+}
+
+void writeQuoted(TextOut& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out << '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out << "\\n";
+        } else if (c == '\\' || c == '"') {
+            out << '\\' << c;
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            const char escape[4] = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+            out << std::string_view(escape, 4);
+        } else {
+            out << c;
+        }
+    }
+    out << '"';
+}

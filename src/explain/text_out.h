@@ -1,0 +1,73 @@
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Text written to a stream through one large buffer, numbers formatted with
+// std::to_chars: an account of a large build runs to millions of lines, and
+// per-line stream formatting would cost more than the build itself.
+class TextOut {
+public:
+    // Writes to `stream`, which stays open and owned by the caller.
+    explicit TextOut(std::FILE* stream);
+    ~TextOut();
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+
+    TextOut& operator<<(std::string_view text) {
+        if (text.size() > capacity - used_) makeRoom(text.size());
+        if (text.size() > capacity) {
+            writeThrough(text);
+        } else {
+            text.copy(buffer_.get() + used_, text.size());
+            used_ += text.size();
+        }
+        if (capturing_) captured_.append(text);
+        return *this;
+    }
+    TextOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    TextOut& operator<<(int32_t value) { return number(value); }
+    TextOut& operator<<(int64_t value) { return number(value); }
+    TextOut& operator<<(std::size_t value) { return number(value); }
+    // The shortest decimal that reads back as the same float.
+    TextOut& operator<<(float value) { return number(value); }
+    // Fixed with two decimals: picture coordinates.
+    TextOut& fixed2(double value);
+
+    // Everything written from startCapture to takeCapture is also kept, for
+    // a join's part of the account beside its picture.
+    void startCapture();
+    std::string takeCapture();
+
+    // Hands the buffer to the stream; false when a write has failed.
+    bool flush();
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr std::size_t capacity = std::size_t{1} << 20;
+
+    template <typename T>
+    TextOut& number(T value) {
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+    }
+    void makeRoom(std::size_t size);
+    void writeThrough(std::string_view text);
+
+    std::FILE* stream_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+    bool capturing_ = false;
+    std::string captured_;
+};
+
+// The text as a double-quoted C string: \n, \\, \" and \xHH for any other
+// byte outside printable ASCII, so it reads back unambiguously.
+void writeQuoted(TextOut& out, std::string_view text);
