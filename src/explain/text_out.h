@@ -42,6 +42,7 @@ public:
     // Everything written from startCapture to takeCapture is also kept, for
     // a join's part of the account beside its picture.
     void startCapture();
+    bool capturing() const { return capturing_; }
     std::string takeCapture();
 
     // Hands the buffer to the stream; false when a write has failed.
