@@ -2,6 +2,10 @@
 // KIND is "uniform" (x in [0, 1000), y in [0, 700)) or "circle" (on the
 // circle of radius 300 about (500, 350)). Both files get the same points,
 // "%.6f %.6f" per line; the qhull one starts with its "2" and count lines.
+// Not hullview-points: these files are the figures' history, and they come
+// from libstdc++'s distributions (the uniform ones from a single-precision
+// canonical draw) and libm's cosine and sine, which that tool avoids so that
+// its files are the same with any library.
 #include <charconv>
 #include <cmath>
 #include <cstdio>

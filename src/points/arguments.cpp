@@ -1,0 +1,130 @@
+#include "points/arguments.h"
+
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view synopsis = "hullview-points SHAPE COUNT [SEED] [--scale S]";
+
+// The whole of `text` as a number of type T; false for anything else.
+template <typename T>
+bool parseWhole(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc{} && ptr == end;
+}
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+bool parseCount(std::string_view text, Request& request, std::string& error) {
+    std::uint64_t count = 0;
+    if (parseWhole(text, count) && count >= 1 && count <= largestCount) {
+        request.count = static_cast<std::uint32_t>(count);
+        return true;
+    }
+    error = "COUNT must be a whole number from 1 to " + std::to_string(largestCount) + ", not " + quoted(text);
+    return false;
+}
+
+bool parseSeed(std::string_view text, Request& request, std::string& error) {
+    if (parseWhole(text, request.seed)) return true;
+    error = "SEED must be a whole number from 0 to 18446744073709551615, not " + quoted(text);
+    return false;
+}
+
+bool parseScale(std::string_view text, Request& request, std::string& error) {
+    double scale = 0;
+    // the comparisons also turn away NaN
+    if (parseWhole(text, scale) && scale >= smallestScale && scale <= largestScale) {
+        request.scale = scale;
+        return true;
+    }
+    error = "--scale must be a number from 1e-30 to 1e30, not " + quoted(text);
+    return false;
+}
+
+bool parseShape(std::string_view text, Request& request, std::string& error) {
+    if (findShape(text, request.shape)) return true;
+    error = "unknown shape " + quoted(text) + "; see --help";
+    return false;
+}
+
+bool isHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+// Sorts the arguments into positional ones and --scale; false on an
+// unknown option or a --scale without its value.
+bool collect(std::span<char* const> args, std::vector<std::string_view>& positional, Request& request,
+             std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--scale") {
+            if (i + 1 == args.size()) {
+                error = "--scale needs a value";
+                return false;
+            }
+            if (!parseScale(args[++i], request, error)) return false;
+        } else if (arg.starts_with("--scale=")) {
+            if (!parseScale(arg.substr(8), request, error)) return false;
+        } else if (arg.starts_with("--")) {
+            error = "unknown option " + quoted(arg) + "; see --help";
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    return true;
+}
+
+bool parsePositional(const std::vector<std::string_view>& positional, Request& request, std::string& error) {
+    if (positional.size() < 2) {
+        error = "usage: " + std::string(synopsis) + "; see --help";
+        return false;
+    }
+    if (positional.size() > 3) {
+        error = "too many arguments, from " + quoted(positional[3]) + " on; see --help";
+        return false;
+    }
+    if (!parseShape(positional[0], request, error) || !parseCount(positional[1], request, error)) return false;
+    return positional.size() < 3 || parseSeed(positional[2], request, error);
+}
+
+}  // namespace
+
+Parsed parseArguments(std::span<char* const> args, Request& request, std::string& error) {
+    for (const char* arg : args) {
+        if (isHelp(arg)) return Parsed::help;
+    }
+    std::vector<std::string_view> positional;
+    if (!collect(args, positional, request, error) || !parsePositional(positional, request, error)) {
+        error = "hullview-points: " + error;
+        return Parsed::bad;
+    }
+    return Parsed::run;
+}
+
+std::string usageText() {
+    std::string text = "usage: " + std::string(synopsis) + "\n";
+    text +=
+        "Writes COUNT points of SHAPE to standard output as a koord.txt for\n"
+        "hullview, one \"x y\" per line. The same SEED (default 1) gives the same\n"
+        "file on every machine.\n"
+        "\n"
+        "Shapes, in the box (100, 100)-(900, 600), which hullview's window frames\n"
+        "and which keeps clear of its axes:\n";
+    for (const ShapeInfo& s : allShapes()) {
+        text += "  " + std::string(s.name) + std::string(13 - std::string_view(s.name).size(), ' ') + s.description + "\n";
+    }
+    text +=
+        "\n"
+        "  COUNT        from 1 to 1073741824\n"
+        "  SEED         from 0 to 18446744073709551615\n"
+        "  --scale S    multiply the box and the shape in it by S, from 1e-30 to 1e30\n"
+        "  --help       print this text\n";
+    return text;
+}

@@ -1,0 +1,27 @@
+#include "points/point_writer.h"
+
+#include <charconv>
+
+PointWriter::PointWriter(std::FILE* out) : out_(out), buffer_(new char[bufferSize]) {}
+
+bool PointWriter::write(FloatPoint p) {
+    if (bufferSize - used_ < lineRoom && !flushBuffer()) return false;
+    char* const start = buffer_.get() + used_;
+    char* const limit = buffer_.get() + bufferSize;
+    char* end = std::to_chars(start, limit, p.x).ptr;
+    *end++ = ' ';
+    end = std::to_chars(end, limit, p.y).ptr;
+    *end++ = '\n';
+    used_ += static_cast<std::size_t>(end - start);
+    return true;
+}
+
+bool PointWriter::finish() {
+    return flushBuffer() && std::fflush(out_) == 0;
+}
+
+bool PointWriter::flushBuffer() {
+    const bool written = std::fwrite(buffer_.get(), 1, used_, out_) == used_;
+    used_ = 0;
+    return written;
+}
