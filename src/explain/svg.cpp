@@ -11,7 +11,7 @@ namespace {
 // Room around the framed box: the title above, the legend below.
 constexpr double sideMargin = 34;
 constexpr double topMargin = 44;
-constexpr double bottomMargin = 44;
+constexpr double bottomMargin = topMargin;  // so the box's centre is the picture's
 // Faint records beyond this many are left out of a join's picture.
 constexpr int32_t faintRecordLimit = 5000;
 // The outline's picture leaves out the records off the outline beyond this
@@ -165,8 +165,8 @@ Frame::Frame(const Box& world)
 }
 
 Box Frame::visible() const {
-    const double halfWidth = pictureWidth / 2 / scale_;
-    const double halfHeight = pictureHeight / 2 / scale_;
+    const double halfWidth = (pictureWidth / 2 - sideMargin) / scale_;
+    const double halfHeight = (pictureHeight / 2 - topMargin) / scale_;
     return Box{centreX_ - halfWidth, centreY_ - halfHeight, centreX_ + halfWidth, centreY_ + halfHeight};
 }
 

@@ -28,7 +28,7 @@ public:
     explicit Frame(const Box& world);
     double px(double x) const { return pictureWidth / 2 + (x - centreX_) * scale_; }
     double py(double y) const { return pictureHeight / 2 - (y - centreY_) * scale_; }
-    // What of the plane the picture shows.
+    // What of the plane the picture shows inside its margins.
     Box visible() const;
 
 private:
