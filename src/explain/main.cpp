@@ -1,0 +1,130 @@
+// hullview-explain: the program's own build, told step by step.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "driver/program.h"
+#include "explain/explainer.h"
+#include "explain/picture_book.h"
+#include "explain/text_out.h"
+#include "hull/build.h"
+#include "hull/build_observed.h"
+#include "hull/trace.h"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: hullview-explain [FILE] [--svg DIR] [--help]\n"
+    "Tells how hullview builds the convex hull of the points in FILE (koord.txt in\n"
+    "the current directory by default), read, sorted and built by hullview's own\n"
+    "code: the sorted records, every base case, every step of every tangent search\n"
+    "with its code and the trace it printed, every join's tangents and cut-off\n"
+    "records, failed joins, the final check and the outline.\n"
+    "  --svg DIR  also write into DIR (created if missing) one picture per join\n"
+    "             (the first 200 joins of at most 256 records), one of the final\n"
+    "             outline, and index.html, which shows them beside the account\n"
+    "  --help     print this text and exit\n"
+    "Exit status: 0 done; 1 a write failed or memory ran out; 2 bad usage, or\n"
+    "FILE or DIR cannot be used.\n";
+
+struct Options {
+    std::string file = inputFileName;
+    std::optional<std::string> pictureDir;
+    bool help = false;
+};
+
+constexpr int usageError = 2;
+constexpr int writeError = 1;
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "hullview-explain: %s\n", message.c_str());
+    return status;
+}
+
+// Reads the command line into `options`; an error message when it is not usable.
+std::optional<std::string> parse(int argc, char** argv, Options& options) {
+    bool fileGiven = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view arg = argv[k];
+        if (arg == "--help") {
+            options.help = true;
+        } else if (arg == "--svg") {
+            if (k + 1 >= argc) return "--svg needs a folder (see --help)";
+            options.pictureDir = argv[++k];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return "unknown option '" + std::string(arg) + "' (see --help)";
+        } else if (fileGiven) {
+            return "more than one FILE given (see --help)";
+        } else {
+            options.file = arg;
+            fileGiven = true;
+        }
+    }
+    return std::nullopt;
+}
+
+// The build writes its trace as hullview does; here the account quotes it,
+// so the stream itself goes nowhere.
+ssize_t discard(void*, const char*, size_t size) { return static_cast<ssize_t>(size); }
+
+int explain(const Options& options) {
+    VertexArray array;
+    switch (readVertices(options.file.c_str(), array)) {
+        case ReadResult::openFailed: return fail(usageError, "cannot read " + options.file);
+        case ReadResult::allocationFailed: return fail(writeError, "out of memory reading " + options.file);
+        case ReadResult::ok: break;
+    }
+    const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
+    std::unique_ptr<PictureBook> pictures;
+    if (options.pictureDir) {
+        std::string error;
+        pictures = PictureBook::open(*options.pictureDir, error);
+        if (!pictures) return fail(usageError, error);
+    }
+    std::FILE* nowhere = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, discard, nullptr, nullptr});
+    if (nowhere == nullptr) return fail(writeError, "out of memory");
+    traceStream = nowhere;
+
+    std::setvbuf(stdout, nullptr, _IONBF, 0);  // the account has a buffer of its own
+    TextOut out(stdout);
+    HullVertex* v = array.vertices;
+    const int32_t count = array.vertexCount;
+    sortVertices(v, count);
+    Explainer explainer(out, pictures.get(), count);
+    explainer.account().records(v, count);
+    if (count >= 2) {
+        buildHullObserved(v, 0, count - 1, explainer);
+    } else {
+        explainer.account().noHull(count);
+    }
+    if (!out.flush()) return fail(writeError, std::string("cannot write the account: ") + std::strerror(errno));
+    if (pictures) {
+        std::string error;
+        const std::string title = "hullview-explain: " + std::to_string(count) + " points of " + options.file;
+        if (!pictures->finish(title, error)) return fail(writeError, error);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto error = parse(argc, argv, options)) return fail(usageError, *error);
+    if (options.help) {
+        if (std::fputs(usage, stdout) < 0 || std::fflush(stdout) != 0)
+            return fail(writeError, std::string("cannot write the usage: ") + std::strerror(errno));
+        return 0;
+    }
+    try {
+        return explain(options);
+    } catch (const std::bad_alloc&) {
+        return fail(writeError, "out of memory");
+    }
+}
