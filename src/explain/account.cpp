@@ -113,14 +113,6 @@ void Account::joinBegins(const HullVertex*, int32_t lo, int32_t mid, int32_t hi)
 
 void Account::trace(const char* text, std::size_t length) { trace_.append(text, length); }
 
-void Account::pendingTrace() {
-    if (trace_.empty()) return;
-    out_ << "  writes ";
-    writeQuoted(out_, trace_);
-    out_ << '\n';
-    trace_.clear();
-}
-
 void Account::step(const HullVertex* v, TangentEnd end, int32_t fixedEnd, int32_t from, int32_t to, int code,
                    bool moved) {
     const HullVertex& m = v[from];
@@ -149,7 +141,6 @@ void Account::step(const HullVertex* v, TangentEnd end, int32_t fixedEnd, int32_
 
 void Account::tangentsFound(const HullVertex* v, int32_t upperLeft, int32_t upperRight, int32_t lowerLeft,
                             int32_t lowerRight) {
-    pendingTrace();
     upperLeft_ = upperLeft;
     upperRight_ = upperRight;
     lowerLeft_ = lowerLeft;
@@ -169,7 +160,6 @@ void Account::tangentsFound(const HullVertex* v, int32_t upperLeft, int32_t uppe
 }
 
 void Account::joinFails(const HullVertex*, int32_t lo, int32_t hi, JoinFailure failure) {
-    pendingTrace();
     failed_ = true;
     out_ << "  the join fails: ";
     switch (failure) {
@@ -181,7 +171,6 @@ void Account::joinFails(const HullVertex*, int32_t lo, int32_t hi, JoinFailure f
 }
 
 void Account::joinEnds(const HullVertex* v, int32_t lo, int32_t hi) {
-    pendingTrace();
     if (failed_) {
         out_ << "  so the range is linked as its exact hull, corners only: ";
         cycleFrom(v, lo, hi - lo + 1);

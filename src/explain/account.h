@@ -43,11 +43,10 @@ public:
 private:
     void record(const HullVertex* v, int32_t i);
     void cycleFrom(const HullVertex* v, int32_t start, int32_t bound);
-    void pendingTrace();
 
     TextOut& out_;
     int32_t steps_ = 0;
-    std::string trace_;  // pieces since the last step
+    std::string trace_;  // pieces since the last step: they belong to the next
     bool failed_ = false;
     int32_t upperLeft_ = noLink, upperRight_ = noLink, lowerLeft_ = noLink, lowerRight_ = noLink;
     std::vector<int32_t> cutOff_;

@@ -4,9 +4,13 @@
 // account's quoting read back, and the worked example's account.
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace explain_checks {
 
@@ -103,5 +107,69 @@ outline, counter-clockwise from record 0 as the window draws it (4 records):
   5 (9, 2)
   3 (6, 9)
 )";
+
+// Every trace text the account quotes, in order, concatenated.
+inline std::string quotedTrace(const std::string& account) {
+    static const std::regex quote(R"(writes ("(?:[^"\\]|\\.)*")$)");
+    std::string trace;
+    std::istringstream lines(account);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, quote)) trace += unquoted(m[1].str());
+    }
+    return trace;
+}
+
+// The records of the outline that the account ends with, in its order.
+inline std::vector<int32_t> reportedOutline(const std::string& account) {
+    std::vector<int32_t> outline;
+    const size_t start = account.find("\noutline, counter-clockwise from record 0");
+    if (start == std::string::npos) return outline;
+    std::istringstream lines(account.substr(account.find('\n', start + 1) + 1));
+    for (std::string line; std::getline(lines, line);) outline.push_back(std::stoi(line));
+    return outline;
+}
+
+// What the account says of one join.
+struct JoinLines {
+    int32_t lo = -1, hi = -1;
+    bool failed = false;
+    std::vector<int32_t> tangentEnds;  // upper left, upper right, lower left, lower right
+    std::vector<int32_t> cutOff;
+    std::vector<int32_t> exactHull;  // of a failed join, from lo
+};
+
+inline std::vector<int32_t> numbersIn(const std::string& text) {
+    std::vector<int32_t> numbers;
+    static const std::regex number(R"(\d+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stoi(it->str()));
+    return numbers;
+}
+
+inline std::vector<JoinLines> reportedJoins(const std::string& account) {
+    std::vector<JoinLines> joins;
+    std::istringstream lines(account);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(R"(^join (\d+)\.\.(\d+):)"))) {
+            joins.push_back({});
+            joins.back().lo = std::stoi(m[1].str());
+            joins.back().hi = std::stoi(m[2].str());
+        } else if (joins.empty()) {
+            continue;
+        } else if (line.starts_with("  tangents: ")) {
+            joins.back().tangentEnds = numbersIn(line);
+        } else if (line.starts_with("  cut off: ")) {
+            joins.back().cutOff = numbersIn(line);
+        } else if (line.starts_with("  the join fails")) {
+            joins.back().failed = true;
+        } else if (line.starts_with("  so the range is linked as its exact hull, corners only: ")) {
+            joins.back().exactHull = numbersIn(line.substr(line.find(':')));
+            joins.back().exactHull.pop_back();  // back at lo
+        }
+    }
+    return joins;
+}
 
 }  // namespace explain_checks

@@ -7,8 +7,18 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "driver/program.h"
 #include "explain/picture_book.h"
 #include "explain/svg.h"
+#include "explain_checks.h"
+#include "hull/build.h"
 #include "support/command_runner.h"
 #include "support/png_image.h"
 #include "support/program_runner.h"
@@ -94,6 +104,171 @@ TEST(Pictures, TheWorkedExampleJoinFromItsTable) {
     const Frame frame = outlineFrame(v.data(), 6);
     for (const int32_t i : {0, 1, 5, 3}) EXPECT_TRUE(nearColour(pixelAt(outline, frame, v[i]), svg_colours::outlineCorner)) << i;
     for (const int32_t i : {2, 4}) EXPECT_TRUE(nearColour(pixelAt(outline, frame, v[i]), svg_colours::record, 40)) << i;
+}
+
+// ---- the pictures of the real tool ----
+
+const fs::path examplesDir = fs::path(HULLVIEW_SOURCE_DIR) / "examples";
+
+std::string slurpFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<HullVertex> sortedRecords(const fs::path& koord) {
+    VertexArray array;
+    EXPECT_EQ(readVertices(koord.c_str(), array), ReadResult::ok);
+    sortVertices(array.vertices, array.vertexCount);
+    std::vector<HullVertex> v(array.vertices, array.vertices + array.vertexCount);
+    std::free(array.vertices);
+    return v;
+}
+
+// Runs the tool with --svg on an example; the account and the folder.
+std::string explainWithPictures(const std::string& example, const fs::path& dir) {
+    const auto run = testing_support::runCommand(HULLVIEW_EXPLAIN_BINARY,
+                                                 {(examplesDir / example / "koord.txt").string(), "--svg", dir.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+}
+
+class ExamplePictures : public ::testing::TestWithParam<const char*> {};
+
+// Each join's picture shows its tangent ends (of a failed join, the exact
+// hull's corners) and crosses out the records it cut off, where the join's
+// frame puts them; the outline's picture marks the outline's records.
+TEST_P(ExamplePictures, MarksWhereTheFramePutsThem) {
+    const std::string example = GetParam();
+    const testing_support::TempDir dir;
+    const std::string account = explainWithPictures(example, dir.path());
+    const std::vector<HullVertex> v = sortedRecords(examplesDir / example / "koord.txt");
+    const auto joins = explain_checks::reportedJoins(account);
+    ASSERT_FALSE(joins.empty());
+    std::set<int32_t> off;  // cut off by the joins so far
+    int failed = 0;
+    for (size_t k = 0; k < joins.size(); ++k) {
+        const auto& join = joins[k];
+        std::vector<int32_t> cut = join.cutOff;
+        if (join.failed) {
+            ++failed;
+            cut.clear();
+            for (int32_t i = join.lo; i <= join.hi; ++i)
+                if (!off.count(i) && std::find(join.exactHull.begin(), join.exactHull.end(), i) == join.exactHull.end())
+                    cut.push_back(i);
+        }
+        off.insert(cut.begin(), cut.end());
+        const std::string file = PictureBook::joinFileName(static_cast<int32_t>(k + 1));
+        const RgbImage image = rendered(dir.path() / file);
+        expectMarks(image, Frame(boxOf(v.data(), join.lo, join.hi)), v, join.failed ? join.exactHull : join.tangentEnds,
+                    cut, example + " " + file);
+    }
+    EXPECT_GT(failed, 0) << "a failed join's picture is among them";
+
+    const RgbImage outline = rendered(dir.path() / PictureBook::outlineFileName);
+    EXPECT_TRUE(framed(outline));
+    const Frame frame = outlineFrame(v.data(), static_cast<int32_t>(v.size()));
+    for (const int32_t i : explain_checks::reportedOutline(account))
+        EXPECT_TRUE(nearColour(pixelAt(outline, frame, v[i]), svg_colours::outlineCorner)) << "outline record " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Explain, ExamplePictures, ::testing::Values("unit-square-join-fails", "four-collinear"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(ExamplePictures, TheWorkedJoin) {
+    const testing_support::TempDir dir;
+    const std::string account = explainWithPictures("worked-join", dir.path());
+    const std::vector<HullVertex> v = sortedRecords(examplesDir / "worked-join" / "koord.txt");
+    const RgbImage image = rendered(dir.path() / PictureBook::joinFileName(1));
+    const Frame frame(boxOf(v.data(), 0, 5));
+    expectMarks(image, frame, v, {0, 3, 1, 5}, {2, 4}, "worked-join");
+    // the upper-right end's two moves, 5 to 4 and 4 to 3, as arrows in the
+    // upper walk's colour; the lower-right end never moved, so nothing is
+    // drawn along 5 to 4 in the lower walk's colour
+    for (const auto& [from, to] : {std::pair{5, 4}, std::pair{4, 3}}) {
+        const int x = static_cast<int>((frame.px(v[from].x) + frame.px(v[to].x)) / 2);
+        const int y = static_cast<int>((frame.py(v[from].y) + frame.py(v[to].y)) / 2);
+        EXPECT_TRUE(nearColour(image.pixel(x, y), svg_colours::upperWalk, 40))
+            << from << " to " << to << ": " << testing_support::colourText(image.pixel(x, y));
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / PictureBook::joinFileName(2)));
+}
+
+// index.html in headless chromium, offline, at a window tall enough for all
+// of it: every picture is there, whole, at its place in the fixed layout.
+TEST(IndexPage, ChromiumShowsEveryPicture) {
+    const testing_support::TempDir dir;
+    const fs::path pictures = dir.path() / "pictures";
+    const std::string account = explainWithPictures("unit-square-join-fails", pictures);
+    const int count = static_cast<int>(explain_checks::reportedJoins(account).size()) + 1;
+    ASSERT_EQ(count, 4);
+    const int height = index_layout::heading + count * index_layout::band;
+    const fs::path shot = dir.path() / "shot.png";
+    std::vector<std::string> args = {"--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                                     "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+                                     "--hide-scrollbars", "--user-data-dir=" + (dir.path() / "profile").string(),
+                                     "--screenshot=" + shot.string(), "--window-size=1200," + std::to_string(height),
+                                     "file://" + fs::absolute(pictures / "index.html").string()};
+    if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");
+    const auto run = testing_support::runCommand("chromium", args, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const RgbImage image = testing_support::readPng(shot);
+    ASSERT_EQ(image.width, 1200);
+    ASSERT_EQ(image.height, height);
+    for (int k = 0; k < count; ++k) {
+        const int left = index_layout::pictureLeft;
+        const int top = index_layout::heading + k * index_layout::band + index_layout::pictureTop;
+        // the frame's band on all four sides, from the picture's very edge, and the background inside it
+        for (const auto& [x, y] : {std::pair{-1, 180}, std::pair{240, -1}})
+            EXPECT_FALSE(nearColour(image.pixel(left + x, top + y), svg_colours::frame, 8)) << "picture " << k + 1;
+        for (const auto& [x, y] : {std::pair{0, 180}, std::pair{479, 180}, std::pair{240, 0}, std::pair{240, 359}})
+            EXPECT_TRUE(nearColour(image.pixel(left + x, top + y), svg_colours::frame, 8))
+                << "picture " << k + 1 << " at " << x << ", " << y << ": "
+                << testing_support::colourText(image.pixel(left + x, top + y));
+        EXPECT_TRUE(nearColour(image.pixel(left + 12, top + 12), svg_colours::background, 8)) << "picture " << k + 1;
+    }
+}
+
+// Which joins get pictures: the first picturedJoins of those with at most
+// picturedJoinRecords records, in the order they run. 512 points have 254
+// such joins, the left quarter's of 256 records among the first 200; 514
+// points have a join of 257 records there, which is passed over.
+TEST(IndexPage, ThePicturedJoinsAtTheLimits) {
+    for (const int count : {512, 514}) {
+        const testing_support::TempDir dir;
+        std::string koord;
+        for (int i = 0; i < count; ++i) koord += std::to_string(i) + " " + std::to_string((i * 7919) % 1013) + "\n";
+        dir.write("koord.txt", koord);
+        const auto run = testing_support::runCommand(HULLVIEW_EXPLAIN_BINARY, {"--svg", "pictures"}, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> expected;
+        for (const auto& join : explain_checks::reportedJoins(run.out))
+            if (join.hi - join.lo + 1 <= picturedJoinRecords && expected.size() < size_t(picturedJoins))
+                expected.push_back("join " + std::to_string(join.lo) + ".." + std::to_string(join.hi));
+        expected.push_back("the outline");
+        const std::string page = slurpFile(dir.path() / "pictures" / "index.html");
+        std::vector<std::string> captions;
+        const std::regex caption("<h2>([^<]*)</h2>");
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), caption); it != std::sregex_iterator(); ++it)
+            captions.push_back((*it)[1].str());
+        EXPECT_EQ(captions, expected) << count << " points";
+        EXPECT_EQ(std::count(expected.begin(), expected.end(), "join 0..255"), count == 512 ? 1 : 0);
+        EXPECT_EQ(std::count(expected.begin(), expected.end(), "join 0..256"), 0);
+        EXPECT_TRUE(fs::exists(dir.path() / "pictures" / PictureBook::joinFileName(picturedJoins)));
+        EXPECT_FALSE(fs::exists(dir.path() / "pictures" / PictureBook::joinFileName(picturedJoins + 1)));
+    }
+}
+
+TEST(Manual, ManReadsItWithoutWarnings) {
+    const auto run = testing_support::runCommand("man", {"--warnings", "-l", HULLVIEW_EXPLAIN_MANUAL});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("hullview-explain"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,244 @@
+// hullview-explain run as a whole: its command line, its exact accounts of
+// the examples, and that what it tells is what hullview does: the same
+// trace byte for byte, the same outline, on the examples and a seeded sweep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/program.h"
+#include "explain/explainer.h"
+#include "explain/text_out.h"
+#include "explain_checks.h"
+#include "hull/build.h"
+#include "hull/build_observed.h"
+#include "hull_checks.h"
+#include "point_families.h"
+#include "support/command_runner.h"
+#include "support/program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CommandResult;
+using testing_support::runCommand;
+using testing_support::TempDir;
+
+const fs::path sourceDir = HULLVIEW_SOURCE_DIR;
+
+CommandResult explain(const std::vector<std::string>& args, const fs::path& workDir = fs::current_path(),
+                      const fs::path& outPath = {}) {
+    return runCommand(HULLVIEW_EXPLAIN_BINARY, args, workDir, outPath);
+}
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool oneLine(const std::string& text) {
+    return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
+}
+
+// ---- the command line ----
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // standard error, one line
+};
+
+class Usage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(Usage, OneLineOnStandardErrorAndStatusTwo) {
+    const UsageCase& c = GetParam();
+    const TempDir dir;
+    dir.write("koord.txt", "0 0\n1 0\n0 1\n");
+    fs::create_directory(dir.path() / "folder");
+    const CommandResult run = explain(c.args, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_TRUE(oneLine(run.err));
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(dir.path() / "koord.txt" / "index.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Explain, Usage,
+    ::testing::Values(
+        UsageCase{"UnknownOption", {"--pictures"}, "hullview-explain: unknown option '--pictures' (see --help)\n"},
+        UsageCase{"ShortOption", {"-s", "out"}, "hullview-explain: unknown option '-s' (see --help)\n"},
+        UsageCase{"TwoFiles", {"koord.txt", "koord.txt"}, "hullview-explain: more than one FILE given (see --help)\n"},
+        UsageCase{"FolderMissing", {"--svg"}, "hullview-explain: --svg needs a folder (see --help)\n"},
+        UsageCase{"NoSuchFile", {"absent.txt"}, "hullview-explain: cannot read absent.txt\n"},
+        UsageCase{"FileIsAFolder", {"folder"}, "hullview-explain: cannot read folder\n"},
+        UsageCase{"FolderUnderAFile", {"--svg", "koord.txt/pictures"},
+                  "hullview-explain: cannot create koord.txt/pictures: Not a directory\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Explain, NoKoordTxtInTheFolder) {
+    const TempDir dir;
+    const CommandResult run = explain({}, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "hullview-explain: cannot read koord.txt\n");
+}
+
+TEST(Explain, HelpPrintsTheUsage) {
+    const CommandResult run = explain({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("usage: hullview-explain [FILE] [--svg DIR] [--help]\n")) << run.out;
+    for (const char* word : {"--svg DIR", "--help", "Exit status"}) EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+TEST(Explain, AFailedWriteOfTheAccountIsStatusOne) {
+    const TempDir dir;
+    dir.write("koord.txt", "0 0\n1 0\n0 1\n");
+    const CommandResult run = explain({}, dir.path(), "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "hullview-explain: cannot write the account: No space left on device\n");
+}
+
+TEST(Explain, FewerThanTwoPoints) {
+    const struct {
+        const char* koord;
+        const char* account;
+    } cases[] = {
+        {"", "0 points read (hullview prints \"\\nuneto: 0\", and its trace follows on that line)\n"
+             "sorted by x, then y; every line below names the records by these numbers:\n"
+             "no points: no hull to build, and no trace\n"},
+        {"5 7 8", "1 points read (hullview prints \"\\nuneto: 1\", and its trace follows on that line)\n"
+                  "sorted by x, then y; every line below names the records by these numbers:\n"
+                  "  0 (5, 7)\n"
+                  "one point: no hull to build, and no trace\n"},
+    };
+    for (const auto& c : cases) {
+        const TempDir dir;
+        dir.write("koord.txt", c.koord);
+        const CommandResult run = explain({"--svg", "pictures"}, dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.account);
+        EXPECT_TRUE(fs::exists(dir.path() / "pictures" / "index.html"));
+    }
+}
+
+// ---- the accounts of the examples, exactly ----
+
+class ExampleAccount : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExampleAccount, AsWritten) {
+    const std::string name = GetParam();
+    const CommandResult run = explain({(sourceDir / "examples" / name / "koord.txt").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, slurp(sourceDir / "tests" / "explain" / "accounts" / (name + ".txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Explain, ExampleAccount,
+                         ::testing::Values("worked-join", "eleven-points", "four-collinear", "unit-square-join-fails",
+                                           "walk-misses-a-corner"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// ---- the same build as hullview's ----
+
+// On every example: the trace the account quotes is hullview's console after
+// its count line, and the outline it reports is the one of the program's links.
+TEST(SameBuild, EveryExampleAgainstTheRealProgram) {
+    int examples = 0;
+    for (const auto& entry : fs::directory_iterator(sourceDir / "examples")) {
+        const fs::path koord = entry.path() / "koord.txt";
+        const TempDir dir;
+        fs::copy_file(koord, dir.path() / "koord.txt");
+        const auto program = testing_support::runProgram(dir.path());
+        ASSERT_FALSE(program.timedOut);
+        const CommandResult run = explain({}, dir.path());
+        ASSERT_EQ(run.status, 0) << entry.path() << run.err;
+
+        VertexArray array;
+        ASSERT_EQ(readVertices(koord.c_str(), array), ReadResult::ok);
+        const std::string countLine = "\nuneto: " + std::to_string(array.vertexCount);
+        ASSERT_TRUE(program.out.starts_with(countLine)) << entry.path();
+        EXPECT_EQ(explain_checks::quotedTrace(run.out), program.out.substr(countLine.size())) << entry.path();
+
+        sortVertices(array.vertices, array.vertexCount);
+        buildHull(array.vertices, 0, array.vertexCount - 1);
+        EXPECT_EQ(explain_checks::reportedOutline(run.out), hull_checks::outlineOf(array.vertices, array.vertexCount))
+            << entry.path();
+        std::free(array.vertices);
+        ++examples;
+    }
+    EXPECT_GE(examples, 7);
+}
+
+struct SweepFamily {
+    const char* name;
+    std::vector<HullVertex> (*make)(std::mt19937& random, int count);
+};
+
+// The point families of the hull's property test, through the explanation's
+// observer and through buildHull: the same links, the quoted trace equal to
+// the trace buildHull writes, the reported outline equal to the links'.
+TEST(SameBuild, SeededSweep) {
+    using namespace point_families;
+    const SweepFamily families[] = {
+        {"ScreenScatter", screenScatter}, {"GridOnce", gridOnce},       {"ScreenCircle", screenCircle},
+        {"FarClusters", farClusters},     {"DenseCircle", denseCircle}, {"GridWithRepeats", gridWithRepeats},
+        {"UnitSquare", square<100>},      {"TinySquare", square<5>},    {"Subnormal", subnormal},
+        {"Huge", huge},
+    };
+    const int sizes[] = {4, 5, 6, 7, 9, 12, 17, 31, 64, 100, 300, 1000};
+    int failedJoins = 0;
+    int replacedOutlines = 0;
+    for (const SweepFamily& family : families) {
+        for (const int count : sizes) {
+            for (uint32_t seed = 1; seed <= 6; ++seed) {
+                std::mt19937 random(seed * 7919u + static_cast<uint32_t>(count));
+                std::vector<HullVertex> explained = family.make(random, count);
+                sortVertices(explained.data(), static_cast<int32_t>(explained.size()));
+                std::vector<HullVertex> built = explained;
+                const int32_t size = static_cast<int32_t>(explained.size());
+                const std::string where = std::string(family.name) + ", " + std::to_string(count) + " points, seed " +
+                                          std::to_string(seed);
+
+                explain_checks::Capture account;
+                {
+                    hull_checks::TraceCapture unused;
+                    TextOut out(account.stream());
+                    Explainer explainer(out, nullptr, size);
+                    explainer.account().records(explained.data(), size);
+                    buildHullObserved(explained.data(), 0, size - 1, explainer);
+                }
+                const std::string text = account.text();
+                hull_checks::TraceCapture capture;
+                buildHull(built.data(), 0, size - 1);
+                const std::string trace = capture.text();
+
+                ASSERT_EQ(explain_checks::quotedTrace(text), trace) << where;
+                ASSERT_EQ(explain_checks::reportedOutline(text), hull_checks::outlineOf(built.data(), size)) << where;
+                for (int32_t i = 0; i < size; ++i) {
+                    ASSERT_EQ(explained[i].prev, built[i].prev) << where << ", record " << i;
+                    ASSERT_EQ(explained[i].next, built[i].next) << where << ", record " << i;
+                }
+                failedJoins += text.find("\n  the join fails: ") != std::string::npos;
+                replacedOutlines += text.find("the walk's outline misses a corner") != std::string::npos;
+            }
+        }
+    }
+    // the sweep reaches the failed joins and the final repair, not only the plain walk
+    EXPECT_GT(failedJoins, 0);
+    EXPECT_GT(replacedOutlines, 0);
+    std::printf("sweep: %d sets with a failed join, %d with the outline replaced\n", failedJoins, replacedOutlines);
+}
+
+}  // namespace
