@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick apitrace
   clang libclang-rt-14-dev
   qhull-bin
+  librsvg2-bin chromium libpng-dev man-db groff-base
 )
 
 missing=()

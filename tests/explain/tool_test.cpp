@@ -150,6 +150,20 @@ INSTANTIATE_TEST_SUITE_P(Explain, ExampleAccount,
                              return name;
                          });
 
+// The README shows worked-join's account as the tool writes it.
+TEST(Explain, TheReadmeShowsTheWorkedJoinsAccount) {
+    const std::string readme = slurp(sourceDir / "README.md");
+    const size_t section = readme.find("\n## Seeing each join\n");
+    ASSERT_NE(section, std::string::npos);
+    const std::string open = "```text\n";
+    const size_t start = readme.find(open, section);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = readme.find("```", start + open.size());
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start + open.size(), end - start - open.size()),
+              slurp(sourceDir / "tests" / "explain" / "accounts" / "worked-join.txt"));
+}
+
 // ---- the same build as hullview's ----
 
 // On every example: the trace the account quotes is hullview's console after
