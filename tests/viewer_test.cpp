@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -65,14 +66,30 @@ TEST(NavigationMode, ZoomWinsAndLeftWithRightZooms) {
     }
 }
 
+// Degrees of one step: its length / (width + 1) * 180, negated for a step
+// with a rightward part.
 TEST(RotationAngle, IsStepLengthOverWidthPlusOneTimesHalfATurnNegatedForRightwardSteps) {
-    EXPECT_FLOAT_EQ(rotationAngle(3, 4, 99), -9.0f);
-    EXPECT_FLOAT_EQ(rotationAngle(-3, -4, 99), 9.0f);
-    EXPECT_GT(rotationAngle(-3, 4, 99), 0.0f);
-    EXPECT_GT(rotationAngle(0, 7, 99), 0.0f);  // purely vertical: counter-clockwise
-    EXPECT_GT(rotationAngle(0, -7, 99), 0.0f);
-    // a step as long as the viewport is wide turns by just under half a turn
-    EXPECT_FLOAT_EQ(rotationAngle(-1024, 0, 1024), 1024.0f / 1025.0f * 180.0f);
+    struct Row {
+        int32_t dx, dy, width;
+        float degrees;
+    };
+    const Row rows[] = {
+        {3, 4, 99, -9.0f},
+        {-3, -4, 99, 9.0f},
+        {-3, 4, 99, 9.0f},
+        {0, 7, 99, 12.6f},   // purely vertical: counter-clockwise
+        {0, -7, 99, 12.6f},
+        {1, 0, 99, -1.8f},   // the smallest rightward step
+        // a step as long as the viewport is wide turns by just under half a turn
+        {-1024, 0, 1024, 1024.0f / 1025.0f * 180.0f},
+        // past 46,340 the sum of squares no longer fits 32 bits
+        {50000, 0, 99, -90000.0f},
+        {-46341, 0, 46340, 46341.0f / 46341.0f * 180.0f},
+        {40000, -30000, 49999, -180.0f},
+    };
+    for (const Row& r : rows) {
+        EXPECT_FLOAT_EQ(rotationAngle(r.dx, r.dy, r.width), r.degrees) << r.dx << ", " << r.dy << " in " << r.width;
+    }
     EXPECT_LT(rotationAngle(-1024, 0, 1024), 180.0f);
 }
 

@@ -37,7 +37,9 @@ NavigationMode chooseNavigationMode(bool zoom, bool pan, bool rotate) {
 }
 
 float rotationAngle(int32_t dx, int32_t dy, int32_t viewportWidth) {
-    const float length = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    // In 64 bits: the squares of steps past 46,340 pixels overflow 32.
+    const int64_t squares = static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy;
+    const float length = static_cast<float>(std::sqrt(static_cast<double>(squares)));
     const float angle =
         static_cast<float>(static_cast<double>(length) / (static_cast<double>(viewportWidth) + 1.0) * halfTurnDegrees);
     return dx > 0 ? -angle : angle;
