@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "scene/draw.h"
 #include "scene_test_support.h"
 #include "support/gl_recorder.h"
 #include "support/gl_window.h"
@@ -49,6 +53,155 @@ INSTANTIATE_TEST_SUITE_P(
         // in double 5 * W = 5.00000005 > 5; a float sum would round W to 1 and take H
         FramingCase{"ComparedBeforeRounding", {-1e-8f, 0}, {1, 5}, {0.5f, 2.5f, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the far plane ----
+
+TEST(FarPlane, IsAThousandBelowAThousandAndTenTimesTheDistanceFromThereOn) {
+    const float below = std::nextafter(1000.0f, 0.0f);  // 999.99994
+    const float above = std::nextafter(1000.0f, 2000.0f);
+    const float largest = std::numeric_limits<float>::max();
+    struct Row {
+        float distance;
+        double far;
+    };
+    const Row rows[] = {
+        {0.0f, 1000.0},
+        {120.0f, 1000.0},
+        {999.0f, 1000.0},
+        {below, 1000.0},
+        {1000.0f, 10000.0},
+        {above, 10.0 * static_cast<double>(above)},
+        {1200.0f, 12000.0},
+        {1920.0f, 19200.0},
+        {3024.0f, 30240.0},
+        {largest, 10.0 * static_cast<double>(largest)},  // in double: no overflow to infinity
+        {std::numeric_limits<float>::infinity(), 1000.0},
+        {std::numeric_limits<float>::quiet_NaN(), 1000.0},
+        {-2000.0f, 1000.0},
+    };
+    for (const Row& r : rows) EXPECT_EQ(farPlaneFor(r.distance), r.far) << r.distance;
+}
+
+// ---- the first frame on either side of the far plane's limit ----
+
+struct Box {
+    float minX, minY, maxX, maxY;
+};
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+    return os << "(" << b.minX << ", " << b.minY << ")-(" << b.maxX << ", " << b.maxY << ")";
+}
+
+// The first frame of a scene as the program draws it: framed from the
+// bounds, then either the program's own reshape or the same reshape with the
+// far plane fixed at 1000, as it was for every scene.
+class FirstFrame : public testing_support::GlWindowTest {
+protected:
+    void SetUp() override {
+        GlWindowTest::SetUp();
+        resetScene();
+    }
+    void TearDown() override {
+        resetScene();
+        GlWindowTest::TearDown();
+    }
+
+    // What the driver records for a hull that is the box itself: the
+    // corners, the edges with their ends, the two axes.
+    static void addScene(const Box& b) {
+        resetScene();
+        const Point corners[] = {{b.minX, b.minY}, {b.maxX, b.minY}, {b.maxX, b.maxY}, {b.minX, b.maxY}};
+        for (const Point& corner : corners) addPoint(corner, colorBlack);
+        for (int i = 0; i < 4; ++i) {
+            addPoint(corners[i], colorRed);
+            addPoint(corners[(i + 1) % 4], colorRed);
+            addSegment(Segment{corners[i], corners[(i + 1) % 4]}, colorBlue);
+        }
+        addSegment(Segment{{0, 0}, {120, 0}}, colorPurple);
+        addSegment(Segment{{0, 0}, {0, 120}}, colorPurple);
+    }
+
+    enum class FarPlane { fixedAtAThousand, program };
+
+    static std::vector<uint8_t> render(FarPlane far) {
+        const ViewParameters view = computeViewParameters(boundsMin, boundsMax);
+        viewCenterX = view.centerX;
+        viewCenterY = view.centerY;
+        viewDistance = view.distance;
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+        if (far == FarPlane::program) {
+            onReshape(windowWidth, windowHeight);
+        } else {
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glViewport(0, 0, windowWidth, windowHeight);
+            gluPerspective(60, 1, 1, 1000);
+        }
+        displayScene();
+        return gl_recorder::lastFrame().rgb;
+    }
+
+    static bool blank(const std::vector<uint8_t>& rgb) {
+        for (size_t i = 0; i < rgb.size(); i += 3) {
+            if (!testing_support::sameColor({rgb[i], rgb[i + 1], rgb[i + 2]}, testing_support::clearRgb)) return false;
+        }
+        return true;
+    }
+};
+
+// Boxes of many sizes, most of them around the limit, some of them tall
+// (framed by their height), some wholly right of the y axis.
+std::vector<Box> sweepOfBoxes() {
+    std::vector<Box> boxes{
+        {0, 0, 999, 120},
+        {0, 0, std::nextafter(1000.0f, 0.0f), 120},
+        {0, 0, 1000, 120},  // viewDistance exactly 1000: the plane exactly on the old far plane
+        {-500, 0, 500, 10},
+        {0, 0, std::nextafter(1000.0f, 2000.0f), 120},
+        {0, 0, 1001, 120},
+        {0, 0, 1920, 1080},
+        {-600, -600, 600, 600},
+        {0, 0, 10, 1000},   // tall: the height 1000 frames it
+    };
+    std::mt19937 random(20250101);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 400; ++i) {
+        const double width = i % 2 == 0 ? 900.0 + 200.0 * unit(random) : std::pow(10.0, 1.0 + 4.0 * unit(random));
+        const double height = width * (i % 5 == 0 ? 5.0 + 2.0 * unit(random) : 0.05 + 2.0 * unit(random));
+        const double left = i % 4 == 0 ? width * unit(random) : -width * unit(random);
+        const double bottom = -height * unit(random);
+        boxes.push_back({static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(left + width),
+                         static_cast<float>(bottom + height)});
+    }
+    return boxes;
+}
+
+// Between the two far planes only depth clipping differs, so a first frame
+// changes exactly where the scene plane lay beyond 1000 and it was blank.
+TEST_F(FirstFrame, ChangesWithTheFarPlaneExactlyWhereItWasBlankBefore) {
+    int changed = 0;
+    int blankBefore = 0;
+    int atOrBeyond = 0;
+    const std::vector<Box> boxes = sweepOfBoxes();
+    for (const Box& box : boxes) {
+        addScene(box);
+        const std::vector<uint8_t> before = render(FarPlane::fixedAtAThousand);
+        const std::vector<uint8_t> after = render(FarPlane::program);
+        const bool wasBlank = blank(before);
+        const bool differs = before != after;
+        changed += differs ? 1 : 0;
+        blankBefore += wasBlank ? 1 : 0;
+        atOrBeyond += viewDistance >= 1000.0f ? 1 : 0;
+        EXPECT_EQ(differs, wasBlank) << box << ", viewDistance " << viewDistance;
+        EXPECT_FALSE(blank(after)) << box << ", viewDistance " << viewDistance;
+    }
+    std::printf("%zu scenes: %d first frames changed, %d were blank before, %d at viewDistance 1000 or more\n",
+                boxes.size(), changed, blankBefore, atOrBeyond);
+    EXPECT_GT(blankBefore, 100);
+    EXPECT_LT(blankBefore, static_cast<int>(boxes.size()) - 100);
+}
 
 // ---- the small pure pieces of navigation ----
 
@@ -199,6 +352,31 @@ TEST_F(Navigation, ReshapeToHeightZeroTakesHeightOne) {
     EXPECT_EQ(calls, (std::vector<std::string>{"glMatrixMode(" + std::to_string(GL_PROJECTION) + ")", "glLoadIdentity()",
                                                "glViewport(0, 0, 50, 1)",
                                                "gluPerspective(60, 50, 1, 1000)"}));
+}
+
+// The reshape's far plane follows the scene plane's distance; nothing else
+// in its calls changes.
+TEST_F(Navigation, ReshapeTakesTheFarPlaneOfTheViewDistance) {
+    struct Row {
+        float distance;
+        const char* perspective;
+    };
+    const Row rows[] = {
+        {120.0f, "gluPerspective(60, 2, 1, 1000)"},
+        {std::nextafter(1000.0f, 0.0f), "gluPerspective(60, 2, 1, 1000)"},
+        {1000.0f, "gluPerspective(60, 2, 1, 10000)"},
+        {3024.0f, "gluPerspective(60, 2, 1, 30240)"},
+        {std::numeric_limits<float>::infinity(), "gluPerspective(60, 2, 1, 1000)"},
+    };
+    for (const Row& r : rows) {
+        viewDistance = r.distance;
+        gl_recorder::start();
+        onReshape(80, 40);
+        EXPECT_EQ(gl_recorder::stop(), (std::vector<std::string>{"glMatrixMode(" + std::to_string(GL_PROJECTION) + ")",
+                                                                  "glLoadIdentity()", "glViewport(0, 0, 80, 40)",
+                                                                  r.perspective}))
+            << r.distance;
+    }
 }
 
 TEST_F(Navigation, ReshapeDiscardsAllNavigation) {

@@ -116,6 +116,6 @@ void onReshape(int width, int height) {
     glLoadIdentity();
     glViewport(0, 0, width, height);
     const float aspect = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
-    gluPerspective(viewFieldOfView, aspect, viewNear, viewFar);
+    gluPerspective(viewFieldOfView, aspect, viewNear, farPlaneFor(viewDistance));
     // GL_PROJECTION stays current: navigation multiplies the projection.
 }
