@@ -269,17 +269,19 @@ Matrix modelViewMatrix() {
     return m;
 }
 
-// gluPerspective(60, aspect, 1, 1000), column-major
-Matrix perspective(double aspect) {
+// gluPerspective(60, aspect, 1, far), column-major
+Matrix perspectiveMatrix(double aspect, double far) {
     const double f = 1.0 / std::tan(30.0 * std::numbers::pi / 180.0);
     Matrix m{};
     m[0] = f / aspect;
     m[5] = f;
-    m[10] = (1000.0 + 1.0) / (1.0 - 1000.0);
+    m[10] = (far + 1.0) / (1.0 - far);
     m[11] = -1;
-    m[14] = 2 * 1000.0 * 1.0 / (1.0 - 1000.0);
+    m[14] = 2 * far * 1.0 / (1.0 - far);
     return m;
 }
+
+Matrix perspective(double aspect) { return perspectiveMatrix(aspect, 1000.0); }
 
 void expectMatrixNear(const Matrix& got, const Matrix& expected, double tolerance = 1e-5) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], expected[i], tolerance) << "element " << i;
@@ -290,17 +292,32 @@ struct WindowPoint {
     double y;
 };
 
-// where the scene point (x, y, 0) shows in the window, GL's y up
-WindowPoint imageOf(double x, double y) {
+struct WindowPosition {
+    double x;
+    double y;
+    double depth;
+};
+
+// where the world point (x, y, z) shows in the window, GL's y up
+WindowPosition project(double x, double y, double z) {
     const Matrix mv = modelViewMatrix();
     const Matrix p = projectionMatrix();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    WindowPoint w{};
-    double depth = 0;
-    gluProject(x, y, 0, mv.data(), p.data(), viewport, &w.x, &w.y, &depth);
+    WindowPosition w{};
+    gluProject(x, y, z, mv.data(), p.data(), viewport, &w.x, &w.y, &w.depth);
     return w;
 }
+
+WindowPoint windowOf(double x, double y, double z) {
+    const WindowPosition w = project(x, y, z);
+    return {w.x, w.y};
+}
+
+double windowDepthOf(double x, double y, double z) { return project(x, y, z).depth; }
+
+// where the scene point (x, y, 0) shows in the window, GL's y up
+WindowPoint imageOf(double x, double y) { return windowOf(x, y, 0); }
 
 // The program's state right after runViewer and the first reshape, on
 // bounds (0, 0)-(120, 120): model-view framing, plain perspective.
@@ -435,19 +452,20 @@ INSTANTIATE_TEST_SUITE_P(
                   false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Navigation, AnyPressRecordsThePositionAndTheGrabbedPointOnTheNearPlane) {
+TEST_F(Navigation, AnyPressRecordsThePositionAndTheGrabbedPointOnTheScenePlane) {
     onMouse(3, GLUT_DOWN, 50, 49);  // GL row 100 - 49 - 1 = 50: the window centre
     EXPECT_EQ(lastMouseX, 50);
     EXPECT_EQ(lastMouseY, 49);
-    // on the near plane, depth 1 in front of the eye at (60, 60, 120)
-    EXPECT_NEAR(grabPoint.x, 60.0, 1e-4);
-    EXPECT_NEAR(grabPoint.y, 60.0, 1e-4);
-    EXPECT_NEAR(grabPoint.z, 119.0, 1e-3);
+    // on the scene plane, 120 in front of the eye at (60, 60, 120)
+    EXPECT_NEAR(grabPoint.x, 60.0, 1e-3);
+    EXPECT_NEAR(grabPoint.y, 60.0, 1e-3);
+    EXPECT_NEAR(grabPoint.z, 0.0, 1e-2);
     EXPECT_EQ(grabPoint.color, colorBlack);
     onMouse(3, GLUT_DOWN, 75, 24);  // a quarter of the window right and up
-    const double halfWidthAtNear = std::tan(30.0 * std::numbers::pi / 180.0);
-    EXPECT_NEAR(grabPoint.x, 60.0 + 0.5 * halfWidthAtNear, 1e-4);
-    EXPECT_NEAR(grabPoint.y, 60.0 + 0.5 * halfWidthAtNear, 1e-4);
+    const double halfWidthAtThePlane = 120.0 * std::tan(30.0 * std::numbers::pi / 180.0);
+    EXPECT_NEAR(grabPoint.x, 60.0 + 0.5 * halfWidthAtThePlane, 1e-3);
+    EXPECT_NEAR(grabPoint.y, 60.0 + 0.5 * halfWidthAtThePlane, 1e-3);
+    EXPECT_NEAR(grabPoint.z, 0.0, 1e-2);
 }
 
 TEST_F(Navigation, MotionAtTheLastPositionDoesNothing) {
@@ -541,29 +559,110 @@ INSTANTIATE_TEST_SUITE_P(Steps, NavigationRotation,
                                            RotationCase{"UpIsCounterClockwise", 0, -5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The grabbed point on the near plane follows the cursor; the scene plane
-// moves by 1 / viewDistance of the cursor's travel.
-TEST_F(Navigation, PanKeepsTheGrabbedPointUnderTheCursor) {
+// Window depth of the scene plane: its point (viewCenterX, viewCenterY, 0)
+// projected, or 0 where that is not in front of the eye within 0..1.
+TEST(ScenePlaneDepth, IsTheDepthOfTheViewCentreWithinTheDepthRangeElseZero) {
+    using Matrix = std::array<double, 16>;
+    constexpr Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // the view centre (60, 60) moved to the eye's axis and by z along it
+    auto shifted = [&](double z) {
+        Matrix m = identity;
+        m[12] = -60;
+        m[13] = -60;
+        m[14] = z;
+        return m;
+    };
+    auto withW = [&](double w) {
+        Matrix m = identity;
+        m[15] = w;
+        return m;
+    };
+    const double justOver = std::ldexp(1.0, -20);
+    // gluPerspective(60, 1, 1, far) with the plane `distance` in front of the eye
+    auto framedDepth = [](double far, double distance) { return far / (far - 1.0) * (1.0 - 1.0 / distance); };
+    struct Row {
+        const char* name;
+        Matrix modelView;
+        Matrix projection;
+        double depth;
+    };
+    const Row rows[] = {
+        {"middle of the range", shifted(0), identity, 0.5},
+        {"exactly at the far end", shifted(1), identity, 1.0},
+        {"just beyond the far end", shifted(1 + justOver), identity, 0.0},
+        {"just before the near end", shifted(-1 - justOver), identity, 0.0},
+        {"just after the near end", shifted(-1 + 0.5), identity, 0.25},
+        {"w zero", shifted(0), withW(0), 0.0},
+        {"behind the eye: w negative", shifted(0), withW(-1), 0.0},
+        {"the framing at 120", shifted(-120), perspectiveMatrix(1.0, 1000.0), framedDepth(1000.0, 120.0)},
+        {"the framing at 3024", shifted(-3024), perspectiveMatrix(1.0, 30240.0), framedDepth(30240.0, 3024.0)},
+        {"beyond the far plane", shifted(-1200), perspectiveMatrix(1.0, 1000.0), 0.0},
+        {"nearer than the near plane", shifted(-0.5), perspectiveMatrix(1.0, 1000.0), 0.0},
+    };
+    viewCenterX = 60;
+    viewCenterY = 60;
+    for (const Row& r : rows) EXPECT_NEAR(scenePlaneDepth(r.modelView.data(), r.projection.data()), r.depth, 1e-12) << r.name;
+}
+
+// A pan moves the scene plane with the cursor, whatever zoom or rotation
+// came before: the grabbed point is on the plane and stays under the cursor.
+// Where the plane is out of view, the grabbed point is on the near plane.
+struct PanCase {
+    const char* name;
+    int button;            // of a drag before the pan, 0 for none
+    int fromY, toX, toY;   // that drag, from (50, fromY)
+    bool grabsTheScenePlane;
+    friend void PrintTo(const PanCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NavigationPan : public Navigation, public ::testing::WithParamInterface<PanCase> {};
+
+TEST_P(NavigationPan, MovesTheScenePlaneWithTheCursor) {
+    const PanCase& c = GetParam();
+    if (c.button != 0) {
+        onMouse(c.button, GLUT_DOWN, 50, c.fromY);
+        onMotion(c.toX, c.toY);
+        onMouse(c.button, GLUT_UP, c.toX, c.toY);
+    }
     const WindowPoint origin = imageOf(0, 0);
+    const double planeDepth = windowDepthOf(viewCenterX, viewCenterY, 0);
+    gl_recorder::resetRedisplayRequests();
     onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 20, 30);
     const Point grabbed = grabPoint;
+    const double grabbedDepth = windowDepthOf(grabbed.x, grabbed.y, grabbed.z);
+    if (c.grabsTheScenePlane) {
+        EXPECT_NEAR(grabbedDepth, planeDepth, 1e-6);
+        EXPECT_NEAR(grabbed.z, 0.0, 0.05);
+    } else {
+        EXPECT_NEAR(grabbedDepth, 0.0, 1e-4);  // the near plane
+    }
     onMotion(50, 35);
     onMotion(80, 10);
-    const Matrix mv = modelViewMatrix();
-    const Matrix p = projectionMatrix();
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    double wx = 0, wy = 0, wz = 0;
-    gluProject(grabbed.x, grabbed.y, grabbed.z, mv.data(), p.data(), viewport, &wx, &wy, &wz);
-    EXPECT_NEAR(wx, 80, 0.01);
-    EXPECT_NEAR(wy, height - 10 - 1, 0.01);
-    const WindowPoint moved = imageOf(0, 0);
-    EXPECT_NEAR(moved.x - origin.x, 60.0 / 120.0, 1e-3);
-    EXPECT_NEAR(moved.y - origin.y, 20.0 / 120.0, 1e-3);
+    const WindowPoint cursor = windowOf(grabbed.x, grabbed.y, grabbed.z);
+    EXPECT_NEAR(cursor.x, 80, 0.01);
+    EXPECT_NEAR(cursor.y, height - 10 - 1, 0.01);
+    if (c.grabsTheScenePlane) {
+        // 60 right and 20 up in GL's window coordinates, like the cursor
+        const WindowPoint moved = imageOf(0, 0);
+        EXPECT_NEAR(moved.x - origin.x, 60.0, 0.01);
+        EXPECT_NEAR(moved.y - origin.y, 20.0, 0.01);
+    }
     EXPECT_EQ(grabPoint.x, grabbed.x);  // every step measures from the press
     EXPECT_EQ(lastMouseX, 80);
     EXPECT_EQ(gl_recorder::redisplayRequests(), 3);
 }
+
+// On the framing at 120, the plane's depth 120 (2k - 1) stays within 1..1000
+// while k = e^(dy / 2100) lies between about 0.5042 and 4.667.
+INSTANTIATE_TEST_SUITE_P(
+    Before, NavigationPan,
+    ::testing::Values(PanCase{"FromTheFraming", 0, 0, 0, 0, true},
+                      PanCase{"AfterZoomingIn", GLUT_MIDDLE_BUTTON, 900, 50, 100, true},
+                      PanCase{"AfterZoomingOut", GLUT_MIDDLE_BUTTON, 0, 50, 2000, true},
+                      PanCase{"AfterARotation", GLUT_RIGHT_BUTTON, 50, 90, 20, true},
+                      PanCase{"ZoomedInUntilThePlaneIsBehindTheEye", GLUT_MIDDLE_BUTTON, 1550, 50, 50, false},
+                      PanCase{"ZoomedOutUntilThePlaneIsBeyondTheFarPlane", GLUT_MIDDLE_BUTTON, 0, 50, 3300, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Navigation, NavigationNeverTouchesTheModelView) {
     const Matrix before = modelViewMatrix();
