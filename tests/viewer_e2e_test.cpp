@@ -251,21 +251,40 @@ TEST_F(ProgramWindow, RightDragToTheRightTurnsThePictureClockwise) {
     EXPECT_FALSE(last_.hasNear(vertex[0], vertex[1], red, 1));
 }
 
-// The scene plane follows the cursor at 1 / distance of its travel.
-TEST_F(ProgramWindow, LeftDragPansThePictureByTheTravelOverTheDistance) {
+// A pan moves the scene plane with the cursor, pixel for pixel.
+TEST_F(ProgramWindow, LeftDragMovesThePictureWithTheCursor) {
     const Framing framing{1024, 700};
     const auto onYAxis = framing.imageOf(0, 60);
     const int row = static_cast<int>(onYAxis[1]);
+    // the first purple of the row is the y axis; the triangle's edges are blue
     auto axisColumn = [&](const Image& i) {
-        for (int x = 150; x < 300; ++x)
+        for (int x = 0; x < i.width; ++x)
             if (sameColor(i.at(x, row), purple)) return x;
         return -1;
     };
     const int before = axisColumn(last_);
     ASSERT_NE(before, -1);
-    drag(1, 100, 300, 700, 300);  // 600 pixels: 5 pixels on the scene plane
+    drag(1, 100, 300, 700, 300);
     ASSERT_TRUE(awaitImage([&](const Image& i) { return axisColumn(i) != before; })) << "the picture did not move";
-    EXPECT_NEAR(axisColumn(last_) - before, 600.0 / distance, 1.0);
+    EXPECT_NEAR(axisColumn(last_) - before, 600, 2);
+}
+
+// The grabbed vertex stays under the cursor through a drag of several steps.
+TEST_F(ProgramWindow, LeftDragCarriesTheGrabbedVertexWithTheCursor) {
+    const Framing framing{1024, 700};
+    const auto vertex = framing.imageOf(100, 20);
+    const int x0 = static_cast<int>(std::lround(vertex[0]));
+    const int y0 = static_cast<int>(std::lround(vertex[1]));
+    ASSERT_TRUE(last_.hasNear(x0, y0, red, 1));
+    const std::string move = " mousemove --window " + window_ + " ";
+    auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    x("xdotool" + move + at(x0, y0) + " mousedown 1" + move + at(x0 - 150, y0 - 200) + move + at(x0 - 380, y0 - 90) +
+      " mouseup 1");
+    const double x1 = vertex[0] - 380;
+    const double y1 = vertex[1] - 90;
+    ASSERT_TRUE(awaitImage([&](const Image& i) { return !i.hasNear(vertex[0], vertex[1], red, 1); }))
+        << "the vertex did not move";
+    EXPECT_TRUE(last_.hasNear(x1, y1, red, 2)) << "no red vertex near " << x1 << ", " << y1;
 }
 
 // A resize refits the perspective to the new aspect and drops the zoom.
