@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"FiveTimesWidthEqualToHeightTakesTheHeight", {0, 0}, {10, 50}, {5, 25, 50}},
         FramingCase{"FiveTimesWidthAboveHeightTakesTheWidth", {0, 0}, {10, 49}, {5, 24.5f, 10}},
         FramingCase{"InitialCorners", initialBoundsMin, initialBoundsMax, {512, 350, 1024}},
-        FramingCase{"BeyondTheFarPlane", {-600, -20}, {600, 300}, {0, 140, 1200}},
+        FramingCase{"WiderThanAThousand", {-600, -20}, {600, 300}, {0, 140, 1200}},
         // in double 5 * W = 5.00000005 > 5; a float sum would round W to 1 and take H
         FramingCase{"ComparedBeforeRounding", {-1e-8f, 0}, {1, 5}, {0.5f, 2.5f, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
