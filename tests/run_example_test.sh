@@ -15,18 +15,18 @@ fail() {
   failures=$((failures + 1))
 }
 
-# run CASE ARG: runs the script in $scratch in a session of its own, so that
-# anything it leaves behind can be found by its session id.
+# run CASE ARG: runs the script in $scratch under setsid, so that anything it
+# leaves behind still carries the sid of its leader and can be found by it.
 run() {
   local case=$1 arg=$2
   (cd "$scratch" && exec env -u DISPLAY HULLVIEW_BUILD_DIR="$build" setsid "$script" "$arg" \
     >"$scratch/$case.out" 2>"$scratch/$case.err") &
-  local session=$!
+  local leader=$!
   status=0
-  wait "$session" || status=$?
+  wait "$leader" || status=$?
   sleep 0.2
   local left
-  left=$(ps -e -o sid=,pid=,comm= | awk -v s="$session" '$1 == s')
+  left=$(ps -e -o sid=,pid=,comm= | awk -v s="$leader" '$1 == s')
   [[ -z "$left" ]] || fail "$case: left running: $left"
 }
 
