@@ -122,19 +122,7 @@ void expectNoSanitizerReport(const std::string& err) {
 // What a window manager's close button sends: WM_DELETE_WINDOW through
 // WM_PROTOCOLS. (Destroying the window instead would leave GLUT spinning.)
 bool sendCloseRequest(const std::string& display, const std::string& window) {
-    Display* connection = XOpenDisplay(display.c_str());
-    if (connection == nullptr) return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = std::stoul(window);
-    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(connection, event.xclient.window, False, NoEventMask, &event) != 0;
-    XFlush(connection);
-    XCloseDisplay(connection);
-    return sent;
+    return std::system(("DISPLAY=" + display + " '" CLOSE_WINDOW_TOOL "' " + window).c_str()) == 0;
 }
 
 class ProgramWindow : public ::testing::Test {
