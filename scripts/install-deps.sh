@@ -1,17 +1,36 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run, test and
-# benchmark the program. Installs only what is missing.
+# install-deps.sh GROUP...: installs on Debian 12 the packages of the named
+# groups that are missing, as root or through sudo.
+#   view      build the program and open its window
+#   headless  view without a display: a private X server, a screenshot
+#   test      everything the tests, the fuzz targets and the benchmarks need
 set -euo pipefail
 
-packages=(
+view=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev
-  xvfb xauth x11-utils xdotool imagemagick apitrace
+)
+headless=(xvfb xdotool imagemagick)
+test=(
+  "${view[@]}" "${headless[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
+  x11-utils
   clang libclang-rt-14-dev
   qhull-bin
-  librsvg2-bin chromium libpng-dev man-db groff-base
+  librsvg2-bin chromium fonts-dejavu-core libpng-dev
+  man-db groff
 )
+
+[[ $# -gt 0 ]] || { echo "usage: install-deps.sh view|headless|test..." >&2; exit 2; }
+packages=()
+for group in "$@"; do
+  case "$group" in
+    view) packages+=("${view[@]}") ;;
+    headless) packages+=("${headless[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    *) echo "install-deps.sh: no group '$group' (view, headless, test)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

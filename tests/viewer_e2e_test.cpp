@@ -99,11 +99,15 @@ std::optional<Image> readPpm(const std::string& path) {
 struct Framing {
     int width;
     int height;
+    // the view parameters, the triangle's unless given
+    double viewX = centerX;
+    double viewY = centerY;
+    double viewDistance = distance;
     std::array<double, 2> imageOf(double x, double y) const {
         const double f = 1.0 / std::tan(std::numbers::pi / 6);
         const double aspect = static_cast<double>(static_cast<float>(static_cast<double>(width) / height));
-        const double ndcX = f / aspect * (x - centerX) / distance;
-        const double ndcY = f * (y - centerY) / distance;
+        const double ndcX = f / aspect * (x - viewX) / viewDistance;
+        const double ndcY = f * (y - viewY) / viewDistance;
         return {(ndcX + 1) / 2 * width, height - (ndcY + 1) / 2 * height};
     }
 };
@@ -118,19 +122,7 @@ void expectNoSanitizerReport(const std::string& err) {
 // What a window manager's close button sends: WM_DELETE_WINDOW through
 // WM_PROTOCOLS. (Destroying the window instead would leave GLUT spinning.)
 bool sendCloseRequest(const std::string& display, const std::string& window) {
-    Display* connection = XOpenDisplay(display.c_str());
-    if (connection == nullptr) return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = std::stoul(window);
-    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(connection, event.xclient.window, False, NoEventMask, &event) != 0;
-    XFlush(connection);
-    XCloseDisplay(connection);
-    return sent;
+    return std::system(("DISPLAY=" + display + " '" CLOSE_WINDOW_TOOL "' " + window).c_str()) == 0;
 }
 
 class ProgramWindow : public ::testing::Test {
@@ -247,21 +239,40 @@ TEST_F(ProgramWindow, RightDragToTheRightTurnsThePictureClockwise) {
     EXPECT_FALSE(last_.hasNear(vertex[0], vertex[1], red, 1));
 }
 
-// The scene plane follows the cursor at 1 / distance of its travel.
-TEST_F(ProgramWindow, LeftDragPansThePictureByTheTravelOverTheDistance) {
+// A pan moves the scene plane with the cursor, pixel for pixel.
+TEST_F(ProgramWindow, LeftDragMovesThePictureWithTheCursor) {
     const Framing framing{1024, 700};
     const auto onYAxis = framing.imageOf(0, 60);
     const int row = static_cast<int>(onYAxis[1]);
+    // the first purple of the row is the y axis; the triangle's edges are blue
     auto axisColumn = [&](const Image& i) {
-        for (int x = 150; x < 300; ++x)
+        for (int x = 0; x < i.width; ++x)
             if (sameColor(i.at(x, row), purple)) return x;
         return -1;
     };
     const int before = axisColumn(last_);
     ASSERT_NE(before, -1);
-    drag(1, 100, 300, 700, 300);  // 600 pixels: 5 pixels on the scene plane
+    drag(1, 100, 300, 700, 300);
     ASSERT_TRUE(awaitImage([&](const Image& i) { return axisColumn(i) != before; })) << "the picture did not move";
-    EXPECT_NEAR(axisColumn(last_) - before, 600.0 / distance, 1.0);
+    EXPECT_NEAR(axisColumn(last_) - before, 600, 2);
+}
+
+// The grabbed vertex stays under the cursor through a drag of several steps.
+TEST_F(ProgramWindow, LeftDragCarriesTheGrabbedVertexWithTheCursor) {
+    const Framing framing{1024, 700};
+    const auto vertex = framing.imageOf(100, 20);
+    const int x0 = static_cast<int>(std::lround(vertex[0]));
+    const int y0 = static_cast<int>(std::lround(vertex[1]));
+    ASSERT_TRUE(last_.hasNear(x0, y0, red, 1));
+    const std::string move = " mousemove --window " + window_ + " ";
+    auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    x("xdotool" + move + at(x0, y0) + " mousedown 1" + move + at(x0 - 150, y0 - 200) + move + at(x0 - 380, y0 - 90) +
+      " mouseup 1");
+    const double x1 = vertex[0] - 380;
+    const double y1 = vertex[1] - 90;
+    ASSERT_TRUE(awaitImage([&](const Image& i) { return !i.hasNear(vertex[0], vertex[1], red, 1); }))
+        << "the vertex did not move";
+    EXPECT_TRUE(last_.hasNear(x1, y1, red, 2)) << "no red vertex near " << x1 << ", " << y1;
 }
 
 // A resize refits the perspective to the new aspect and drops the zoom.
@@ -292,22 +303,63 @@ TEST_F(ProgramWindow, ClosingTheWindowEndsTheProgram) {
     program_.reset();
 }
 
-// Two points far right: the width term 2000 + 1024 puts the scene plane
-// beyond the far plane, and nothing clamps it.
-class FarProgramWindow : public ProgramWindow {
-protected:
-    const char* koord() const override { return "2000 0\n2000 10\n"; }
-    const char* countMessage() const override { return "\nuneto: 2"; }
+// Scenes whose plane lies 1000 or more in front of the eye: the far plane
+// lies at ten times that distance, so the first frame shows them. One too
+// wide for a float distance stays blank.
+struct WideSceneCase {
+    const char* name;
+    const char* koord;
+    const char* countMessage;
+    Framing framing;  // in the 1024 x 700 window
+    std::vector<std::array<double, 2>> vertices;
+    friend void PrintTo(const WideSceneCase& c, std::ostream* os) { *os << c.name; }
 };
 
-TEST_F(FarProgramWindow, SceneBeyondTheFarPlaneShowsOnlyTheClearColour) {
+class WideProgramWindow : public ProgramWindow, public ::testing::WithParamInterface<WideSceneCase> {
+protected:
+    const char* koord() const override { return GetParam().koord; }
+    const char* countMessage() const override { return GetParam().countMessage; }
+};
+
+int pixelsOtherThanTheClearColour(const Image& image) {
+    int other = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) other += sameColor(image.at(x, y), clearRgb) ? 0 : 1;
+    return other;
+}
+
+TEST_P(WideProgramWindow, FirstFrameShowsTheHullVerticesWhereTheFramingPutsThem) {
+    const WideSceneCase& c = GetParam();
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(awaitImage([](const Image&) { return true; }));
-    int other = 0;
-    for (int y = 0; y < last_.height; ++y)
-        for (int x = 0; x < last_.width; ++x) other += sameColor(last_.at(x, y), clearRgb) ? 0 : 1;
-    EXPECT_EQ(other, 0);
+    if (c.vertices.empty()) {
+        EXPECT_EQ(pixelsOtherThanTheClearColour(last_), 0);
+        return;
+    }
+    for (const auto& [x, y] : c.vertices) {
+        const auto at = c.framing.imageOf(x, y);
+        EXPECT_TRUE(last_.hasNear(at[0], at[1], red, 1)) << "no red vertex " << x << ", " << y << " near " << at[0]
+                                                         << ", " << at[1];
+    }
+    const auto origin = c.framing.imageOf(0, 0);
+    EXPECT_TRUE(last_.hasNear(origin[0], origin[1], purple, 2) || last_.hasNear(origin[0], origin[1], red, 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, WideProgramWindow,
+    ::testing::Values(
+        // bounds (0, 0)-(2000, 120): centre (1000, 60), distance 2000
+        WideSceneCase{"TwoPointsFarRight", "2000 0\n2000 10\n", "\nuneto: 2", {1024, 700, 1000, 60, 2000},
+                      {{2000, 0}, {2000, 10}}},
+        // pixel coordinates of a full HD screen: centre (960, 540), distance 1920
+        WideSceneCase{"FullHdPixels", "0 0\n1920 0\n1920 1080\n", "\nuneto: 3", {1024, 700, 960, 540, 1920},
+                      {{0, 0}, {1920, 0}, {1920, 1080}}},
+        // exactly 1000 wide: (-500, 0)-(500, 120)
+        WideSceneCase{"ExactlyAThousandWide", "-500 0\n500 10\n", "\nuneto: 2", {1024, 700, 0, 60, 1000},
+                      {{-500, 0}, {500, 10}}},
+        // 3.4e38 + 3.4e38 is no float: the distance is infinite, the far plane stays 1000
+        WideSceneCase{"WidthBeyondTheFloatRange", "-3.4e38 0\n3.4e38 0\n", "\nuneto: 2", {1024, 700}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Odd files that still reach the window: it opens, draws, and shows at
 // least the axes.
@@ -368,11 +420,12 @@ std::string aspectOf(int width, int height) {
     return text;
 }
 
-TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
+// The real program's calls up to its first frame, for `koord`.
+std::vector<std::string> callsUpToTheFirstFrame(const char* koord, const char* countMessage) {
     const PrivateXServer server;
-    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    EXPECT_TRUE(server.started()) << "Xvfb did not start";
     const TempDir dir;
-    dir.write("koord.txt", triangle);
+    dir.write("koord.txt", koord);
     const auto log = dir.path() / "calls.txt";
     RunOptions options;
     // the recorder ends the program once the first frame is presented
@@ -381,8 +434,13 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
                                 // a sanitized build would refuse a library loaded ahead of its runtime
                                 "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
     const auto result = testing_support::runProgram(dir.path(), options);
-    ASSERT_FALSE(result.timedOut);
-    EXPECT_EQ(result.out, "\nuneto: 3");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.out, countMessage);
+    return readLines(log);
+}
+
+TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
+    const std::vector<std::string> calls = callsUpToTheFirstFrame(triangle, "\nuneto: 3");
 
     const std::string points = "glBegin(0)";
     const std::string lines = "glBegin(1)";
@@ -439,7 +497,32 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
             expected.push_back(call);
     for (const char* call : {"glPopMatrix()", "glFlush()", "glutSwapBuffers()"}) expected.emplace_back(call);
 
-    EXPECT_EQ(readLines(log), expected);
+    EXPECT_EQ(calls, expected);
+}
+
+// The set-up's perspective and the first reshape's share the far plane:
+// 1000 for a scene plane nearer than 1000, ten times its distance from there on.
+TEST(ProgramCalls, BothPerspectivesTakeTheFarPlaneOfTheViewDistance) {
+    struct Row {
+        const char* koord;
+        const char* countMessage;
+        const char* far;
+    };
+    const Row rows[] = {
+        {"999 0\n", "\nuneto: 1", "1000"},           // bounds (0, 0)-(999, 120)
+        {"-500 0\n500 10\n", "\nuneto: 2", "10000"},  // exactly 1000 wide
+        {"2000 0\n2000 10\n", "\nuneto: 2", "20000"},
+        {"0 0\n1920 0\n1920 1080\n", "\nuneto: 3", "19200"},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::string> perspectives;
+        for (const std::string& call : callsUpToTheFirstFrame(r.koord, r.countMessage))
+            if (call.starts_with("gluPerspective(")) perspectives.push_back(call);
+        EXPECT_EQ(perspectives, (std::vector<std::string>{"gluPerspective(60, 1, 1, " + std::string(r.far) + ")",
+                                                          "gluPerspective(60, " + aspectOf(1024, 700) + ", 1, " +
+                                                              r.far + ")"}))
+            << r.koord;
+    }
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "scene/draw.h"
 #include "scene_test_support.h"
 #include "support/gl_recorder.h"
 #include "support/gl_window.h"
@@ -44,10 +49,159 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"FiveTimesWidthEqualToHeightTakesTheHeight", {0, 0}, {10, 50}, {5, 25, 50}},
         FramingCase{"FiveTimesWidthAboveHeightTakesTheWidth", {0, 0}, {10, 49}, {5, 24.5f, 10}},
         FramingCase{"InitialCorners", initialBoundsMin, initialBoundsMax, {512, 350, 1024}},
-        FramingCase{"BeyondTheFarPlane", {-600, -20}, {600, 300}, {0, 140, 1200}},
+        FramingCase{"WiderThanAThousand", {-600, -20}, {600, 300}, {0, 140, 1200}},
         // in double 5 * W = 5.00000005 > 5; a float sum would round W to 1 and take H
         FramingCase{"ComparedBeforeRounding", {-1e-8f, 0}, {1, 5}, {0.5f, 2.5f, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the far plane ----
+
+TEST(FarPlane, IsAThousandBelowAThousandAndTenTimesTheDistanceFromThereOn) {
+    const float below = std::nextafter(1000.0f, 0.0f);  // 999.99994
+    const float above = std::nextafter(1000.0f, 2000.0f);
+    const float largest = std::numeric_limits<float>::max();
+    struct Row {
+        float distance;
+        double far;
+    };
+    const Row rows[] = {
+        {0.0f, 1000.0},
+        {120.0f, 1000.0},
+        {999.0f, 1000.0},
+        {below, 1000.0},
+        {1000.0f, 10000.0},
+        {above, 10.0 * static_cast<double>(above)},
+        {1200.0f, 12000.0},
+        {1920.0f, 19200.0},
+        {3024.0f, 30240.0},
+        {largest, 10.0 * static_cast<double>(largest)},  // in double: no overflow to infinity
+        {std::numeric_limits<float>::infinity(), 1000.0},
+        {std::numeric_limits<float>::quiet_NaN(), 1000.0},
+        {-2000.0f, 1000.0},
+    };
+    for (const Row& r : rows) EXPECT_EQ(farPlaneFor(r.distance), r.far) << r.distance;
+}
+
+// ---- the first frame on either side of the far plane's limit ----
+
+struct Box {
+    float minX, minY, maxX, maxY;
+};
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+    return os << "(" << b.minX << ", " << b.minY << ")-(" << b.maxX << ", " << b.maxY << ")";
+}
+
+// The first frame of a scene as the program draws it: framed from the
+// bounds, then either the program's own reshape or the same reshape with the
+// far plane fixed at 1000, as it was for every scene.
+class FirstFrame : public testing_support::GlWindowTest {
+protected:
+    void SetUp() override {
+        GlWindowTest::SetUp();
+        resetScene();
+    }
+    void TearDown() override {
+        resetScene();
+        GlWindowTest::TearDown();
+    }
+
+    // What the driver records for a hull that is the box itself: the
+    // corners, the edges with their ends, the two axes.
+    static void addScene(const Box& b) {
+        resetScene();
+        const Point corners[] = {{b.minX, b.minY}, {b.maxX, b.minY}, {b.maxX, b.maxY}, {b.minX, b.maxY}};
+        for (const Point& corner : corners) addPoint(corner, colorBlack);
+        for (int i = 0; i < 4; ++i) {
+            addPoint(corners[i], colorRed);
+            addPoint(corners[(i + 1) % 4], colorRed);
+            addSegment(Segment{corners[i], corners[(i + 1) % 4]}, colorBlue);
+        }
+        addSegment(Segment{{0, 0}, {120, 0}}, colorPurple);
+        addSegment(Segment{{0, 0}, {0, 120}}, colorPurple);
+    }
+
+    enum class FarPlane { fixedAtAThousand, program };
+
+    static std::vector<uint8_t> render(FarPlane far) {
+        const ViewParameters view = computeViewParameters(boundsMin, boundsMax);
+        viewCenterX = view.centerX;
+        viewCenterY = view.centerY;
+        viewDistance = view.distance;
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+        if (far == FarPlane::program) {
+            onReshape(windowWidth, windowHeight);
+        } else {
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glViewport(0, 0, windowWidth, windowHeight);
+            gluPerspective(60, 1, 1, 1000);
+        }
+        displayScene();
+        return gl_recorder::lastFrame().rgb;
+    }
+
+    static bool blank(const std::vector<uint8_t>& rgb) {
+        for (size_t i = 0; i < rgb.size(); i += 3) {
+            if (!testing_support::sameColor({rgb[i], rgb[i + 1], rgb[i + 2]}, testing_support::clearRgb)) return false;
+        }
+        return true;
+    }
+};
+
+// Boxes of many sizes, most of them around the limit, some of them tall
+// (framed by their height), some wholly right of the y axis.
+std::vector<Box> sweepOfBoxes() {
+    std::vector<Box> boxes{
+        {0, 0, 999, 120},
+        {0, 0, std::nextafter(1000.0f, 0.0f), 120},
+        {0, 0, 1000, 120},  // viewDistance exactly 1000: the plane exactly on the old far plane
+        {-500, 0, 500, 10},
+        {0, 0, std::nextafter(1000.0f, 2000.0f), 120},
+        {0, 0, 1001, 120},
+        {0, 0, 1920, 1080},
+        {-600, -600, 600, 600},
+        {0, 0, 10, 1000},   // tall: the height 1000 frames it
+    };
+    std::mt19937 random(20250101);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 400; ++i) {
+        const double width = i % 2 == 0 ? 900.0 + 200.0 * unit(random) : std::pow(10.0, 1.0 + 4.0 * unit(random));
+        const double height = width * (i % 5 == 0 ? 5.0 + 2.0 * unit(random) : 0.05 + 2.0 * unit(random));
+        const double left = i % 4 == 0 ? width * unit(random) : -width * unit(random);
+        const double bottom = -height * unit(random);
+        boxes.push_back({static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(left + width),
+                         static_cast<float>(bottom + height)});
+    }
+    return boxes;
+}
+
+// Between the two far planes only depth clipping differs, so a first frame
+// changes exactly where the scene plane lay beyond 1000 and it was blank.
+TEST_F(FirstFrame, ChangesWithTheFarPlaneExactlyWhereItWasBlankBefore) {
+    int changed = 0;
+    int blankBefore = 0;
+    int atOrBeyond = 0;
+    const std::vector<Box> boxes = sweepOfBoxes();
+    for (const Box& box : boxes) {
+        addScene(box);
+        const std::vector<uint8_t> before = render(FarPlane::fixedAtAThousand);
+        const std::vector<uint8_t> after = render(FarPlane::program);
+        const bool wasBlank = blank(before);
+        const bool differs = before != after;
+        changed += differs ? 1 : 0;
+        blankBefore += wasBlank ? 1 : 0;
+        atOrBeyond += viewDistance >= 1000.0f ? 1 : 0;
+        EXPECT_EQ(differs, wasBlank) << box << ", viewDistance " << viewDistance;
+        EXPECT_FALSE(blank(after)) << box << ", viewDistance " << viewDistance;
+    }
+    std::printf("%zu scenes: %d first frames changed, %d were blank before, %d at viewDistance 1000 or more\n",
+                boxes.size(), changed, blankBefore, atOrBeyond);
+    EXPECT_GT(blankBefore, 100);
+    EXPECT_LT(blankBefore, static_cast<int>(boxes.size()) - 100);
+}
 
 // ---- the small pure pieces of navigation ----
 
@@ -65,14 +219,30 @@ TEST(NavigationMode, ZoomWinsAndLeftWithRightZooms) {
     }
 }
 
+// Degrees of one step: its length / (width + 1) * 180, negated for a step
+// with a rightward part.
 TEST(RotationAngle, IsStepLengthOverWidthPlusOneTimesHalfATurnNegatedForRightwardSteps) {
-    EXPECT_FLOAT_EQ(rotationAngle(3, 4, 99), -9.0f);
-    EXPECT_FLOAT_EQ(rotationAngle(-3, -4, 99), 9.0f);
-    EXPECT_GT(rotationAngle(-3, 4, 99), 0.0f);
-    EXPECT_GT(rotationAngle(0, 7, 99), 0.0f);  // purely vertical: counter-clockwise
-    EXPECT_GT(rotationAngle(0, -7, 99), 0.0f);
-    // a step as long as the viewport is wide turns by just under half a turn
-    EXPECT_FLOAT_EQ(rotationAngle(-1024, 0, 1024), 1024.0f / 1025.0f * 180.0f);
+    struct Row {
+        int32_t dx, dy, width;
+        float degrees;
+    };
+    const Row rows[] = {
+        {3, 4, 99, -9.0f},
+        {-3, -4, 99, 9.0f},
+        {-3, 4, 99, 9.0f},
+        {0, 7, 99, 12.6f},   // purely vertical: counter-clockwise
+        {0, -7, 99, 12.6f},
+        {1, 0, 99, -1.8f},   // the smallest rightward step
+        // a step as long as the viewport is wide turns by just under half a turn
+        {-1024, 0, 1024, 1024.0f / 1025.0f * 180.0f},
+        // past 46,340 the sum of squares no longer fits 32 bits
+        {50000, 0, 99, -90000.0f},
+        {-46341, 0, 46340, 46341.0f / 46341.0f * 180.0f},
+        {40000, -30000, 49999, -180.0f},
+    };
+    for (const Row& r : rows) {
+        EXPECT_FLOAT_EQ(rotationAngle(r.dx, r.dy, r.width), r.degrees) << r.dx << ", " << r.dy << " in " << r.width;
+    }
     EXPECT_LT(rotationAngle(-1024, 0, 1024), 180.0f);
 }
 
@@ -99,17 +269,19 @@ Matrix modelViewMatrix() {
     return m;
 }
 
-// gluPerspective(60, aspect, 1, 1000), column-major
-Matrix perspective(double aspect) {
+// gluPerspective(60, aspect, 1, far), column-major
+Matrix perspectiveMatrix(double aspect, double far) {
     const double f = 1.0 / std::tan(30.0 * std::numbers::pi / 180.0);
     Matrix m{};
     m[0] = f / aspect;
     m[5] = f;
-    m[10] = (1000.0 + 1.0) / (1.0 - 1000.0);
+    m[10] = (far + 1.0) / (1.0 - far);
     m[11] = -1;
-    m[14] = 2 * 1000.0 * 1.0 / (1.0 - 1000.0);
+    m[14] = 2 * far * 1.0 / (1.0 - far);
     return m;
 }
+
+Matrix perspective(double aspect) { return perspectiveMatrix(aspect, 1000.0); }
 
 void expectMatrixNear(const Matrix& got, const Matrix& expected, double tolerance = 1e-5) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], expected[i], tolerance) << "element " << i;
@@ -120,17 +292,32 @@ struct WindowPoint {
     double y;
 };
 
-// where the scene point (x, y, 0) shows in the window, GL's y up
-WindowPoint imageOf(double x, double y) {
+struct WindowPosition {
+    double x;
+    double y;
+    double depth;
+};
+
+// where the world point (x, y, z) shows in the window, GL's y up
+WindowPosition project(double x, double y, double z) {
     const Matrix mv = modelViewMatrix();
     const Matrix p = projectionMatrix();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    WindowPoint w{};
-    double depth = 0;
-    gluProject(x, y, 0, mv.data(), p.data(), viewport, &w.x, &w.y, &depth);
+    WindowPosition w{};
+    gluProject(x, y, z, mv.data(), p.data(), viewport, &w.x, &w.y, &w.depth);
     return w;
 }
+
+WindowPoint windowOf(double x, double y, double z) {
+    const WindowPosition w = project(x, y, z);
+    return {w.x, w.y};
+}
+
+double windowDepthOf(double x, double y, double z) { return project(x, y, z).depth; }
+
+// where the scene point (x, y, 0) shows in the window, GL's y up
+WindowPoint imageOf(double x, double y) { return windowOf(x, y, 0); }
 
 // The program's state right after runViewer and the first reshape, on
 // bounds (0, 0)-(120, 120): model-view framing, plain perspective.
@@ -182,6 +369,31 @@ TEST_F(Navigation, ReshapeToHeightZeroTakesHeightOne) {
     EXPECT_EQ(calls, (std::vector<std::string>{"glMatrixMode(" + std::to_string(GL_PROJECTION) + ")", "glLoadIdentity()",
                                                "glViewport(0, 0, 50, 1)",
                                                "gluPerspective(60, 50, 1, 1000)"}));
+}
+
+// The reshape's far plane follows the scene plane's distance; nothing else
+// in its calls changes.
+TEST_F(Navigation, ReshapeTakesTheFarPlaneOfTheViewDistance) {
+    struct Row {
+        float distance;
+        const char* perspective;
+    };
+    const Row rows[] = {
+        {120.0f, "gluPerspective(60, 2, 1, 1000)"},
+        {std::nextafter(1000.0f, 0.0f), "gluPerspective(60, 2, 1, 1000)"},
+        {1000.0f, "gluPerspective(60, 2, 1, 10000)"},
+        {3024.0f, "gluPerspective(60, 2, 1, 30240)"},
+        {std::numeric_limits<float>::infinity(), "gluPerspective(60, 2, 1, 1000)"},
+    };
+    for (const Row& r : rows) {
+        viewDistance = r.distance;
+        gl_recorder::start();
+        onReshape(80, 40);
+        EXPECT_EQ(gl_recorder::stop(), (std::vector<std::string>{"glMatrixMode(" + std::to_string(GL_PROJECTION) + ")",
+                                                                  "glLoadIdentity()", "glViewport(0, 0, 80, 40)",
+                                                                  r.perspective}))
+            << r.distance;
+    }
 }
 
 TEST_F(Navigation, ReshapeDiscardsAllNavigation) {
@@ -240,19 +452,20 @@ INSTANTIATE_TEST_SUITE_P(
                   false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Navigation, AnyPressRecordsThePositionAndTheGrabbedPointOnTheNearPlane) {
+TEST_F(Navigation, AnyPressRecordsThePositionAndTheGrabbedPointOnTheScenePlane) {
     onMouse(3, GLUT_DOWN, 50, 49);  // GL row 100 - 49 - 1 = 50: the window centre
     EXPECT_EQ(lastMouseX, 50);
     EXPECT_EQ(lastMouseY, 49);
-    // on the near plane, depth 1 in front of the eye at (60, 60, 120)
-    EXPECT_NEAR(grabPoint.x, 60.0, 1e-4);
-    EXPECT_NEAR(grabPoint.y, 60.0, 1e-4);
-    EXPECT_NEAR(grabPoint.z, 119.0, 1e-3);
+    // on the scene plane, 120 in front of the eye at (60, 60, 120)
+    EXPECT_NEAR(grabPoint.x, 60.0, 1e-3);
+    EXPECT_NEAR(grabPoint.y, 60.0, 1e-3);
+    EXPECT_NEAR(grabPoint.z, 0.0, 1e-2);
     EXPECT_EQ(grabPoint.color, colorBlack);
     onMouse(3, GLUT_DOWN, 75, 24);  // a quarter of the window right and up
-    const double halfWidthAtNear = std::tan(30.0 * std::numbers::pi / 180.0);
-    EXPECT_NEAR(grabPoint.x, 60.0 + 0.5 * halfWidthAtNear, 1e-4);
-    EXPECT_NEAR(grabPoint.y, 60.0 + 0.5 * halfWidthAtNear, 1e-4);
+    const double halfWidthAtThePlane = 120.0 * std::tan(30.0 * std::numbers::pi / 180.0);
+    EXPECT_NEAR(grabPoint.x, 60.0 + 0.5 * halfWidthAtThePlane, 1e-3);
+    EXPECT_NEAR(grabPoint.y, 60.0 + 0.5 * halfWidthAtThePlane, 1e-3);
+    EXPECT_NEAR(grabPoint.z, 0.0, 1e-2);
 }
 
 TEST_F(Navigation, MotionAtTheLastPositionDoesNothing) {
@@ -346,29 +559,110 @@ INSTANTIATE_TEST_SUITE_P(Steps, NavigationRotation,
                                            RotationCase{"UpIsCounterClockwise", 0, -5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The grabbed point on the near plane follows the cursor; the scene plane
-// moves by 1 / viewDistance of the cursor's travel.
-TEST_F(Navigation, PanKeepsTheGrabbedPointUnderTheCursor) {
+// Window depth of the scene plane: its point (viewCenterX, viewCenterY, 0)
+// projected, or 0 where that is not in front of the eye within 0..1.
+TEST(ScenePlaneDepth, IsTheDepthOfTheViewCentreWithinTheDepthRangeElseZero) {
+    using Matrix = std::array<double, 16>;
+    constexpr Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // the view centre (60, 60) moved to the eye's axis and by z along it
+    auto shifted = [&](double z) {
+        Matrix m = identity;
+        m[12] = -60;
+        m[13] = -60;
+        m[14] = z;
+        return m;
+    };
+    auto withW = [&](double w) {
+        Matrix m = identity;
+        m[15] = w;
+        return m;
+    };
+    const double justOver = std::ldexp(1.0, -20);
+    // gluPerspective(60, 1, 1, far) with the plane `distance` in front of the eye
+    auto framedDepth = [](double far, double distance) { return far / (far - 1.0) * (1.0 - 1.0 / distance); };
+    struct Row {
+        const char* name;
+        Matrix modelView;
+        Matrix projection;
+        double depth;
+    };
+    const Row rows[] = {
+        {"middle of the range", shifted(0), identity, 0.5},
+        {"exactly at the far end", shifted(1), identity, 1.0},
+        {"just beyond the far end", shifted(1 + justOver), identity, 0.0},
+        {"just before the near end", shifted(-1 - justOver), identity, 0.0},
+        {"just after the near end", shifted(-1 + 0.5), identity, 0.25},
+        {"w zero", shifted(0), withW(0), 0.0},
+        {"behind the eye: w negative", shifted(0), withW(-1), 0.0},
+        {"the framing at 120", shifted(-120), perspectiveMatrix(1.0, 1000.0), framedDepth(1000.0, 120.0)},
+        {"the framing at 3024", shifted(-3024), perspectiveMatrix(1.0, 30240.0), framedDepth(30240.0, 3024.0)},
+        {"beyond the far plane", shifted(-1200), perspectiveMatrix(1.0, 1000.0), 0.0},
+        {"nearer than the near plane", shifted(-0.5), perspectiveMatrix(1.0, 1000.0), 0.0},
+    };
+    viewCenterX = 60;
+    viewCenterY = 60;
+    for (const Row& r : rows) EXPECT_NEAR(scenePlaneDepth(r.modelView.data(), r.projection.data()), r.depth, 1e-12) << r.name;
+}
+
+// A pan moves the scene plane with the cursor, whatever zoom or rotation
+// came before: the grabbed point is on the plane and stays under the cursor.
+// Where the plane is out of view, the grabbed point is on the near plane.
+struct PanCase {
+    const char* name;
+    int button;            // of a drag before the pan, 0 for none
+    int fromY, toX, toY;   // that drag, from (50, fromY)
+    bool grabsTheScenePlane;
+    friend void PrintTo(const PanCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NavigationPan : public Navigation, public ::testing::WithParamInterface<PanCase> {};
+
+TEST_P(NavigationPan, MovesTheScenePlaneWithTheCursor) {
+    const PanCase& c = GetParam();
+    if (c.button != 0) {
+        onMouse(c.button, GLUT_DOWN, 50, c.fromY);
+        onMotion(c.toX, c.toY);
+        onMouse(c.button, GLUT_UP, c.toX, c.toY);
+    }
     const WindowPoint origin = imageOf(0, 0);
+    const double planeDepth = windowDepthOf(viewCenterX, viewCenterY, 0);
+    gl_recorder::resetRedisplayRequests();
     onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 20, 30);
     const Point grabbed = grabPoint;
+    const double grabbedDepth = windowDepthOf(grabbed.x, grabbed.y, grabbed.z);
+    if (c.grabsTheScenePlane) {
+        EXPECT_NEAR(grabbedDepth, planeDepth, 1e-6);
+        EXPECT_NEAR(grabbed.z, 0.0, 0.05);
+    } else {
+        EXPECT_NEAR(grabbedDepth, 0.0, 1e-4);  // the near plane
+    }
     onMotion(50, 35);
     onMotion(80, 10);
-    const Matrix mv = modelViewMatrix();
-    const Matrix p = projectionMatrix();
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    double wx = 0, wy = 0, wz = 0;
-    gluProject(grabbed.x, grabbed.y, grabbed.z, mv.data(), p.data(), viewport, &wx, &wy, &wz);
-    EXPECT_NEAR(wx, 80, 0.01);
-    EXPECT_NEAR(wy, height - 10 - 1, 0.01);
-    const WindowPoint moved = imageOf(0, 0);
-    EXPECT_NEAR(moved.x - origin.x, 60.0 / 120.0, 1e-3);
-    EXPECT_NEAR(moved.y - origin.y, 20.0 / 120.0, 1e-3);
+    const WindowPoint cursor = windowOf(grabbed.x, grabbed.y, grabbed.z);
+    EXPECT_NEAR(cursor.x, 80, 0.01);
+    EXPECT_NEAR(cursor.y, height - 10 - 1, 0.01);
+    if (c.grabsTheScenePlane) {
+        // 60 right and 20 up in GL's window coordinates, like the cursor
+        const WindowPoint moved = imageOf(0, 0);
+        EXPECT_NEAR(moved.x - origin.x, 60.0, 0.01);
+        EXPECT_NEAR(moved.y - origin.y, 20.0, 0.01);
+    }
     EXPECT_EQ(grabPoint.x, grabbed.x);  // every step measures from the press
     EXPECT_EQ(lastMouseX, 80);
     EXPECT_EQ(gl_recorder::redisplayRequests(), 3);
 }
+
+// On the framing at 120, the plane's depth 120 (2k - 1) stays within 1..1000
+// while k = e^(dy / 2100) lies between about 0.5042 and 4.667.
+INSTANTIATE_TEST_SUITE_P(
+    Before, NavigationPan,
+    ::testing::Values(PanCase{"FromTheFraming", 0, 0, 0, 0, true},
+                      PanCase{"AfterZoomingIn", GLUT_MIDDLE_BUTTON, 900, 50, 100, true},
+                      PanCase{"AfterZoomingOut", GLUT_MIDDLE_BUTTON, 0, 50, 2000, true},
+                      PanCase{"AfterARotation", GLUT_RIGHT_BUTTON, 50, 90, 20, true},
+                      PanCase{"ZoomedInUntilThePlaneIsBehindTheEye", GLUT_MIDDLE_BUTTON, 1550, 50, 50, false},
+                      PanCase{"ZoomedOutUntilThePlaneIsBeyondTheFarPlane", GLUT_MIDDLE_BUTTON, 0, 50, 3300, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Navigation, NavigationNeverTouchesTheModelView) {
     const Matrix before = modelViewMatrix();

@@ -2,6 +2,7 @@
 
 #include <GL/glut.h>
 
+#include <array>
 #include <cmath>
 
 #include "viewer/viewer.h"
@@ -27,6 +28,17 @@ void aboutPivot(Step step) {
     glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
 }
 
+using Vector4 = std::array<double, 4>;
+
+// m * v, m column-major as GL keeps it
+Vector4 times(const double m[16], const Vector4& v) {
+    Vector4 product{};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) product[row] += m[column * 4 + row] * v[column];
+    }
+    return product;
+}
+
 }  // namespace
 
 NavigationMode chooseNavigationMode(bool zoom, bool pan, bool rotate) {
@@ -37,13 +49,23 @@ NavigationMode chooseNavigationMode(bool zoom, bool pan, bool rotate) {
 }
 
 float rotationAngle(int32_t dx, int32_t dy, int32_t viewportWidth) {
-    const float length = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    // In 64 bits: the squares of steps past 46,340 pixels overflow 32.
+    const int64_t squares = static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy;
+    const float length = static_cast<float>(std::sqrt(static_cast<double>(squares)));
     const float angle =
         static_cast<float>(static_cast<double>(length) / (static_cast<double>(viewportWidth) + 1.0) * halfTurnDegrees);
     return dx > 0 ? -angle : angle;
 }
 
 float zoomFactor(int32_t dy) { return static_cast<float>(std::exp(static_cast<double>(dy) / zoomPixelsPerE)); }
+
+double scenePlaneDepth(const double modelView[16], const double projection[16]) {
+    const Vector4 clip = times(projection, times(modelView, {viewCenterX, viewCenterY, 0.0, 1.0}));
+    // behind the eye (or in its plane) the plane has no depth on screen
+    if (!(clip[3] > 0.0)) return 0.0;
+    const double depth = (clip[2] / clip[3] + 1.0) * 0.5;
+    return depth >= 0.0 && depth <= 1.0 ? depth : 0.0;
+}
 
 WorldPoint cursorToWorld(int x, int y) {
     GLint viewport[4];
@@ -54,7 +76,8 @@ WorldPoint cursorToWorld(int x, int y) {
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     WorldPoint world{0.0, 0.0, 0.0, viewport[2]};
     // The result code is not needed: every matrix used here is invertible.
-    gluUnProject(x, viewport[3] - y - 1, 0.0, modelView, projection, viewport, &world.x, &world.y, &world.z);
+    gluUnProject(x, viewport[3] - y - 1, scenePlaneDepth(modelView, projection), modelView, projection, viewport,
+                 &world.x, &world.y, &world.z);
     return world;
 }
 
@@ -114,6 +137,6 @@ void onReshape(int width, int height) {
     glLoadIdentity();
     glViewport(0, 0, width, height);
     const float aspect = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
-    gluPerspective(viewFieldOfView, aspect, viewNear, viewFar);
+    gluPerspective(viewFieldOfView, aspect, viewNear, farPlaneFor(viewDistance));
     // GL_PROJECTION stays current: navigation multiplies the projection.
 }

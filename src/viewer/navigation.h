@@ -14,7 +14,8 @@ extern int32_t lastMouseY;  // window y of the same, GLUT's: top left origin, y 
 extern bool panActive;      // left button pressed
 extern bool zoomActive;     // middle button pressed
 extern bool rotateActive;   // right button pressed
-extern Point grabPoint;     // world point under the cursor at the last press, on the near plane
+extern Point grabPoint;     // world point under the cursor at the last press, on the scene
+                            // plane (on the near plane while that is out of view)
 
 enum class NavigationMode { none, pan, rotate, zoom };
 
@@ -37,8 +38,17 @@ struct WorldPoint {
     int viewportWidth;  // of the viewport read for the unprojection
 };
 
-// The world point under window position (x, y), GLUT's coordinates, on the
-// near clipping plane (window depth 0), through the current matrices.
+// The window depth of the scene plane z = 0 under the two matrices
+// (column-major), taken at its point (viewCenterX, viewCenterY, 0): rotation
+// about z and uniform scaling keep the plane square to the view, so that one
+// depth holds across the whole window. 0, the near plane, where the plane is
+// not in front of the eye within the depth range 0..1 (zoomed past either
+// clipping plane).
+double scenePlaneDepth(const double modelView[16], const double projection[16]);
+
+// The world point under window position (x, y), GLUT's coordinates, at the
+// scene plane's depth through the current matrices: a pan by the difference
+// of two of them moves the picture with the cursor.
 WorldPoint cursorToWorld(int x, int y);
 
 // GLUT callbacks (glutMouseFunc, glutMotionFunc, glutReshapeFunc).

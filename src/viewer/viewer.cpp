@@ -19,6 +19,8 @@ constexpr float clearGreen = 0.9f;
 constexpr float clearBlue = 0.8f;
 // Below five times the width, a scene counts as tall and is framed by its height.
 constexpr double tallnessFactor = 5.0;
+// How much deeper than a far scene plane the far plane lies.
+constexpr double farPlaneFactor = 10.0;
 
 }  // namespace
 
@@ -37,6 +39,13 @@ ViewParameters computeViewParameters(const Point& minimum, const Point& maximum)
     return view;
 }
 
+double farPlaneFor(float viewDistance) {
+    const double distance = viewDistance;
+    // NaN fails the comparison; an infinite distance has no plane beyond it.
+    if (distance >= viewFar && std::isfinite(distance)) return farPlaneFactor * distance;
+    return viewFar;
+}
+
 [[noreturn]] void runViewer(int argc, char** argv) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
@@ -53,7 +62,7 @@ ViewParameters computeViewParameters(const Point& minimum, const Point& maximum)
     // Replaced by the first reshape; kept so the window starts from a defined camera.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(viewFieldOfView, 1.0, viewNear, viewFar);
+    gluPerspective(viewFieldOfView, 1.0, viewNear, farPlaneFor(viewDistance));
     gluLookAt(viewCenterX, viewCenterY, viewDistance, viewCenterX, viewCenterY, 0.0, 0.0, 1.0, 0.0);
 
     // The framing proper: it stays for the whole run, navigation works on the projection.
