@@ -75,12 +75,14 @@ ssize_t discard(void*, const char*, size_t size) { return static_cast<ssize_t>(s
 
 int explain(const Options& options) {
     VertexArray array;
-    switch (readVertices(options.file.c_str(), array)) {
+    const ReadResult read = readVertices(options.file.c_str(), array);
+    // the array is allocated before the file is opened, so it is freed on every way out
+    const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
+    switch (read) {
         case ReadResult::openFailed: return fail(usageError, "cannot read " + options.file);
         case ReadResult::allocationFailed: return fail(writeError, "out of memory reading " + options.file);
         case ReadResult::ok: break;
     }
-    const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
     std::unique_ptr<PictureBook> pictures;
     if (options.pictureDir) {
         std::string error;
