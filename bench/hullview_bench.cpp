@@ -18,6 +18,7 @@
 #include "hull/build.h"
 #include "hull/exact_hull.h"
 #include "hull/trace.h"
+#include "hull/vertex_sort.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "hull/build.h"
 #include "hull/join.h"
 #include "hull/tangent.h"
+#include "hull/vertex_sort.h"
 #include "hull_checks.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hull/build.h"
+#include "hull/vertex_sort.h"
 
 namespace {
 
