@@ -10,7 +10,6 @@
 #include "hull/build.h"
 #include "hull/join.h"
 #include "hull/tangent.h"
-#include "hull/vertex_sort.h"
 #include "hull_checks.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "hull/build.h"
-#include "hull/vertex_sort.h"
 #include "hull_checks.h"
 #include "point_families.h"
 #include "support/reference_walk.h"

@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
+#include "hull/build.h"
 #include "hull/hull_vertex.h"
-#include "hull/vertex_sort.h"
 
 namespace point_families {
 

@@ -7,6 +7,11 @@
 // (hull/vertex_sort.h) sorts in this order.
 int compareVertices(const HullVertex& a, const HullVertex& b);
 
+// Strict weak order equivalent to compareVertices, for std::sort and friends.
+inline bool sortsBefore(const HullVertex& a, const HullVertex& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+}
+
 // Doubled area of records i, i+1, i+2 below this magnitude counts as a left turn.
 inline constexpr float turnTolerance = 0.01f;
 

@@ -258,6 +258,17 @@ bool sortUsualArray(HullVertex* v, std::size_t n) {
     return true;
 }
 
+// a before b, NaN above every number and equal to any NaN
+bool floatBefore(float a, float b) { return a < b || (a == a && b != b); }
+
+// the order of compareVertices, with NaNs after the numbers in x and, among
+// equal x, in y: a strict weak order on any bits
+bool sortsBeforeNaNsLast(const HullVertex& a, const HullVertex& b) {
+    if (floatBefore(a.x, b.x)) return true;
+    if (floatBefore(b.x, a.x)) return false;
+    return floatBefore(a.y, b.y);
+}
+
 }  // namespace
 
 void sortVertices(HullVertex* vertices, int32_t count) {
@@ -265,5 +276,5 @@ void sortVertices(HullVertex* vertices, int32_t count) {
     const auto n = static_cast<std::size_t>(count);
     // Links that differ or a NaN, which only a library caller makes: the
     // plain sort.
-    if (!sortUsualArray(vertices, n)) std::stable_sort(vertices, vertices + n, sortsBefore);
+    if (!sortUsualArray(vertices, n)) std::stable_sort(vertices, vertices + n, sortsBeforeNaNsLast);
 }
