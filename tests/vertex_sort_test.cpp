@@ -300,19 +300,22 @@ std::vector<HullVertex> manyNaNs(std::mt19937& r) {
     return v;
 }
 
-// the NaNs next to the infinities in their bits, and the largest, of both
-// signs, among a few numbers
-std::vector<HullVertex> everyKindOfNaN(std::mt19937& r) {
+// the first `kinds` of these NaNs, one in three coordinates, among a few numbers
+std::vector<HullVertex> nansOf(std::mt19937& r, unsigned kinds) {
     const uint32_t nans[] = {0x7F800001u, 0xFF800001u, 0x7FC00000u, 0xFFC00000u, 0x7FFFFFFFu, 0xFFFFFFFFu};
     const float numbers[] = {-INFINITY, -1.0f, -0.0f, 0.0f, 1.0f, INFINITY};
     std::vector<HullVertex> v;
     for (int i = 0; i < 2000; ++i) {
-        const auto coordinate = [&] { return r() % 3 == 0 ? std::bit_cast<float>(nans[r() % 6]) : numbers[r() % 6]; };
+        const auto coordinate = [&] { return r() % 3 == 0 ? std::bit_cast<float>(nans[r() % kinds]) : numbers[r() % 6]; };
         const float x = coordinate();
         v.push_back(at(x, coordinate()));
     }
     return v;
 }
+// of both signs, the largest and the quiet ones
+std::vector<HullVertex> everyKindOfNaN(std::mt19937& r) { return nansOf(r, 6); }
+// only those whose bits are next to the infinities'
+std::vector<HullVertex> nansNextToInfinity(std::mt19937& r) { return nansOf(r, 2); }
 
 // one NaN in y of the first record, in an array past the split size
 std::vector<HullVertex> nanFirst(std::mt19937& r) {
@@ -344,6 +347,7 @@ TEST_P(SortVerticesWithNaN, PutsThemLast) {
 
 INSTANTIATE_TEST_SUITE_P(NaNs, SortVerticesWithNaN,
                          ::testing::Values(NaNCase{"ManyAtAnySize", manyNaNs}, NaNCase{"EveryKind", everyKindOfNaN},
+                                           NaNCase{"NextToInfinity", nansNextToInfinity},
                                            NaNCase{"OneFirst", nanFirst}),
                          [](const auto& info) { return std::string(info.param.name); });
 
