@@ -46,7 +46,7 @@ static_assert(sizeof(HullVertex) == 16, "a record is two key slots");
 inline uint32_t toOrdered(uint32_t bits) { return bits ^ (static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31) | 0x80000000u); }
 inline uint32_t fromOrdered(uint32_t k) { return k ^ (~static_cast<uint32_t>(static_cast<int32_t>(k) >> 31) | 0x80000000u); }
 
-// NaNs have keys out of the order of sortsBefore.
+// NaNs have keys out of the order of compareVertices.
 inline bool isNumber(uint32_t bits) { return (bits & 0x7FFFFFFFu) <= 0x7F800000u; }
 
 struct Links {
