@@ -11,6 +11,7 @@
 
 #include "driver/point_reader.h"
 #include "hull/build.h"
+#include "hull/vertex_sort.h"
 #include "scene/store.h"
 
 namespace {

@@ -3,21 +3,14 @@
 #include "hull/hull_vertex.h"
 
 // +1 when a sorts after b (x ascending, then y ascending), -1 otherwise;
-// never 0, so equal records compare -1 in either order.
+// never 0, so equal records compare -1 in either order. sortVertices
+// (hull/vertex_sort.h) sorts in this order.
 int compareVertices(const HullVertex& a, const HullVertex& b);
 
 // Strict weak order equivalent to compareVertices, for std::sort and friends.
 inline bool sortsBefore(const HullVertex& a, const HullVertex& b) {
     return a.x < b.x || (a.x == b.x && a.y < b.y);
 }
-
-// Sorts the first `count` records in the order of compareVertices; records
-// equal in both coordinates (-0 and +0 being equal) end up next to each other
-// in no particular order. Safe on any bit pattern: NaNs sort after every
-// number instead of breaking the sort. An in-place radix sort on
-// order-preserving bit patterns of x and y, several times faster than
-// std::sort, taking no more than 1.5 MiB besides the array.
-void sortVertices(HullVertex* vertices, int32_t count);
 
 // Doubled area of records i, i+1, i+2 below this magnitude counts as a left turn.
 inline constexpr float turnTolerance = 0.01f;
