@@ -11,6 +11,7 @@
 
 #include "driver/point_reader.h"
 #include "hull/build.h"
+#include "pages/prefault.h"
 #include "scene/store.h"
 
 namespace {

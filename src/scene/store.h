@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "pages/prefault.h"
+
 // Index into the palette: 0 red, 1 green, 2 blue, 3 yellow, 4 orange,
 // 5 magenta, 6 cyan, 7 purple, 8 white, 9 black; other values set no colour.
 using ColorIndex = int32_t;
@@ -42,12 +44,6 @@ struct Circle {
     float radius = 0;
     ColorIndex color = colorBlack;
 };
-
-// Asks the kernel to map every whole page inside the `bytes` at `block` now,
-// in one call, instead of by a page fault on the first write to each of
-// them: memory that is about to be written from end to end. Only advice;
-// the memory works the same without it, as on kernels before 5.14.
-void prefaultPages(void* block, std::size_t bytes) noexcept;
 
 // Append-only, kept in order of appending, walked front to back. Elements
 // live in blocks that are never moved or copied, so the list appends in
