@@ -19,6 +19,7 @@
 #include "driver/program.h"
 #include "scene_test_support.h"
 #include "support/program_runner.h"
+#include "support/scene_contents.h"
 
 namespace {
 
@@ -311,19 +312,21 @@ protected:
         ColorIndex color;
     };
     static void expectPoints(const std::vector<Expected>& expected) {
-        ASSERT_EQ(scenePoints.size(), expected.size());
+        const std::vector<Point> points = contentsOf(scenePoints);
+        ASSERT_EQ(points.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(scenePoints[i].x, expected[i].x) << "point " << i;
-            EXPECT_EQ(scenePoints[i].y, expected[i].y) << "point " << i;
-            EXPECT_EQ(scenePoints[i].z, 0.0f) << "point " << i;
-            EXPECT_EQ(scenePoints[i].color, expected[i].color) << "point " << i;
+            EXPECT_EQ(points[i].x, expected[i].x) << "point " << i;
+            EXPECT_EQ(points[i].y, expected[i].y) << "point " << i;
+            EXPECT_EQ(points[i].z, 0.0f) << "point " << i;
+            EXPECT_EQ(points[i].color, expected[i].color) << "point " << i;
         }
     }
     // segments as (ax, ay, bx, by, colour)
     static void expectSegments(const std::vector<std::array<float, 5>>& expected) {
-        ASSERT_EQ(sceneSegments.size(), expected.size());
+        const std::vector<Segment> segments = contentsOf(sceneSegments);
+        ASSERT_EQ(segments.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
-            const Segment& s = sceneSegments[i];
+            const Segment& s = segments[i];
             EXPECT_EQ(s.a.x, expected[i][0]) << "segment " << i;
             EXPECT_EQ(s.a.y, expected[i][1]) << "segment " << i;
             EXPECT_EQ(s.b.x, expected[i][2]) << "segment " << i;
@@ -351,8 +354,9 @@ TEST_F(DriverScene, ThreePointsInEitherFileOrderWalkTheSameWay) {
     for (const char* koord : {"0 0\n4 0\n2 3\n", "0 0\n2 3\n4 0\n"}) {
         resetScene();
         ASSERT_EQ(prepare(koord), 0);
-        ASSERT_EQ(scenePoints.size(), 9u);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(scenePoints[i].color, colorBlack);
+        const std::vector<Point> points = contentsOf(scenePoints);
+        ASSERT_EQ(points.size(), 9u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(points[i].color, colorBlack);
         expectSegments({{0, 0, 4, 0, 2}, {4, 0, 2, 3, 2}, {2, 3, 0, 0, 2}, xAxis, yAxis});
     }
 }
@@ -377,14 +381,15 @@ TEST_F(DriverScene, SquareWithCentreInAnyFileOrder) {
     for (const char* koord : {"0 0\n10 0\n10 10\n0 10\n5 5\n", "5 5 0 10 10 10\n10 0 0 0\n"}) {
         resetScene();
         ASSERT_EQ(prepare(koord), 0);
-        ASSERT_EQ(scenePoints.size(), 13u);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(scenePoints[i].color, colorBlack);
+        const std::vector<Point> points = contentsOf(scenePoints);
+        ASSERT_EQ(points.size(), 13u);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(points[i].color, colorBlack);
         const std::vector<Expected> hull{{0, 0, 0},   {10, 0, 0},  {10, 0, 0}, {10, 10, 0},
                                          {10, 10, 0}, {0, 10, 0}, {0, 10, 0}, {0, 0, 0}};
         for (size_t i = 0; i < hull.size(); ++i) {
-            EXPECT_EQ(scenePoints[5 + i].x, hull[i].x) << i;
-            EXPECT_EQ(scenePoints[5 + i].y, hull[i].y) << i;
-            EXPECT_EQ(scenePoints[5 + i].color, colorRed) << i;
+            EXPECT_EQ(points[5 + i].x, hull[i].x) << i;
+            EXPECT_EQ(points[5 + i].y, hull[i].y) << i;
+            EXPECT_EQ(points[5 + i].color, colorRed) << i;
         }
         expectSegments({{0, 0, 10, 0, 2}, {10, 0, 10, 10, 2}, {10, 10, 0, 10, 2}, {0, 10, 0, 0, 2}, xAxis, yAxis});
     }

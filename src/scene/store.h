@@ -135,14 +135,6 @@ public:
     }
     bool empty() const { return size() == 0; }
 
-    const T& operator[](std::size_t i) const {
-        const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), i,
-                                            [](std::size_t index, const Block& b) { return index < b.first; });
-        const Block& b = *(after - 1);
-        return b.data[i - b.first];
-    }
-    const T& front() const { return *blocks_.front().data; }
-
     const_iterator begin() const {
         if (blocks_.empty()) return end();
         return const_iterator(blocks_.data(), blocks_.data() + blocks_.size() - 1, blocks_.front().data, end_);
@@ -208,6 +200,12 @@ void addPoint(Point point, ColorIndex color);
 // Stores a copy with the segment's own colour set to `color` (the ends keep
 // theirs) and widens the bounds by both ends.
 void addSegment(Segment segment, ColorIndex color);
+
+// Lines and circles for whoever wants them; the program itself adds none.
+// Unlike points and segments they leave the bounds alone: a line has no
+// extent of its own to frame.
+void addLine(Line line, ColorIndex color);
+void addCircle(Circle circle, ColorIndex color);
 
 // Does what addPoint(pointAt(i), color) for i = 0 .. count - 1 does, in that
 // order, without the per-call work: for recording millions of points.
