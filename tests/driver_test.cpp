@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -46,6 +47,7 @@ TEST_P(ProgramConsole, PrintsExactlyTheCountOrTheError) {
     const auto result = runProgram(dir.path());
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.out, c.expectedOut);
+    EXPECT_EQ(result.err.find("writing to standard output"), std::string::npos) << result.err;
     if (std::string(c.expectedOut).rfind("Greska", 0) == 0) {
         EXPECT_EQ(result.exitStatus, 1);
     }
@@ -134,6 +136,50 @@ std::string uniformPoints(int count) {
     }
     return text;
 }
+
+// Output that does not get out, on a full disk or a closed descriptor: one
+// line on standard error with the reason, then status 1, after the end GLUT
+// makes without a display (itself status 1) as after the start-up errors.
+struct FailedOutputCase {
+    const char* name;
+    std::function<std::string()> koord;  // made when the case runs; empty text: no koord.txt at all
+    const char* redirect;
+    const char* reason;
+    friend void PrintTo(const FailedOutputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailedOutput : public ::testing::TestWithParam<FailedOutputCase> {};
+
+TEST_P(FailedOutput, IsReportedOnceOnStandardErrorWithStatus1) {
+    const FailedOutputCase& c = GetParam();
+    const TempDir dir;
+    if (const std::string koord = c.koord(); !koord.empty()) dir.write("koord.txt", koord);
+    RunOptions options;
+    options.stdoutRedirect = c.redirect;
+    const auto result = runProgram(dir.path(), options);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.signal, 0) << result.err;
+    EXPECT_EQ(result.exitStatus, 1);
+    // first, before GLUT gives up on the display
+    const std::string message = std::string("hullview: writing to standard output failed: ") + c.reason + "\n";
+    EXPECT_EQ(result.err.rfind(message, 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find("writing to standard output", message.size()), std::string::npos)
+        << "more than once: " << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writing, FailedOutput,
+    ::testing::Values(
+        FailedOutputCase{"CountAloneOnAFullDisk", [] { return std::string("1 2\n"); }, ">/dev/full",
+                         "No space left on device"},
+        FailedOutputCase{"CountAloneOnAClosedDescriptor", [] { return std::string("1 2\n3 4\n5 0\n"); }, ">&-",
+                         "Bad file descriptor"},
+        // a trace of megabytes: the first failures come inside the build
+        FailedOutputCase{"TraceOnAFullDisk", [] { return uniformPoints(200000); }, ">/dev/full",
+                         "No space left on device"},
+        FailedOutputCase{"StartUpErrorOnAFullDisk", [] { return std::string(); }, ">/dev/full",
+                         "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 RunResult runUnderLimit(const std::filesystem::path& dir, long kib) {
     RunOptions options;
@@ -296,7 +342,8 @@ protected:
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());
         ::testing::internal::CaptureStdout();
-        const int status = prepareScene(array_);
+        OutputCheck output(stdout);
+        const int status = prepareScene(array_, output);
         std::fflush(stdout);
         out_ = ::testing::internal::GetCapturedStdout();
         std::filesystem::current_path(previous);
