@@ -10,8 +10,8 @@
 // bytes around it and no data is there before the first allocation.
 class PaddedBuffer {
 public:
-    // How far a load may start before the data, and how far behind the data
-    // one may reach, counted from the byte right after the data.
+    // Zero bytes in front of the data, and behind it from the byte right
+    // after its end.
     static constexpr std::size_t frontSlack = 8;
     static constexpr std::size_t backSlack = 16;
 
