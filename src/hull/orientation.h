@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hull/float_rules.h"
 #include "hull/hull_vertex.h"
 
 // Exact sign of the doubled signed area of the triangle a, b, c: +1 when
