@@ -139,7 +139,7 @@ inline void relink(HullVertex* v, const TangentSearch& s) {
 }  // namespace join_detail
 
 template <typename Observer>
-void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer& observer) {
+inline void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer& observer) {
     using namespace join_detail;
     const int64_t stepLimit = searchStepsPerRecord * (int64_t(hi) - lo + 1);
     TangentSearch s{lo, hi, lo, hi};
@@ -156,6 +156,3 @@ void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer& observer)
     }
     observer.joinEnds(vertices, lo, hi);
 }
-
-// hullview's own join, compiled once, in join.cpp.
-extern template void joinHulls<NoObserver>(HullVertex*, int32_t, int32_t, NoObserver&);

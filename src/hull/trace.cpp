@@ -1,4 +1,4 @@
-#include "hull/join.h"
+#include "hull/trace.h"
 
 #include <cstdio>
 
@@ -14,5 +14,3 @@ void flushTrace() {
     if (used > 0) fwrite_unlocked(buffer, 1, used, traceStream);
     used = 0;
 }
-
-template void joinHulls<NoObserver>(HullVertex*, int32_t, int32_t, NoObserver&);
