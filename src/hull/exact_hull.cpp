@@ -20,22 +20,20 @@ bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x 
 // record it lands on.
 class LinkStack {
 public:
-    LinkStack(HullVertex* v, int chain) : v_(v), down_(links[chain]), up_(links[1 - chain]) {}
+    explicit LinkStack(int chain) : chain_(chain) {}
 
-    void push(int32_t top, int32_t i) {
-        v_[i].*down_ = top;
-        v_[top].*up_ = i;
+    void push(HullVertex* v, int32_t top, int32_t i) const {
+        v[i].*links[chain_] = top;
+        v[top].*links[1 - chain_] = i;
     }
     // The record under the top, given the top's record as pushed; popping
     // leaves the popped record's links as they are.
-    int32_t under(const HullVertex& topRecord) const { return topRecord.*down_; }
-    int32_t pop(const HullVertex& topRecord) { return topRecord.*down_; }
+    int32_t under(const HullVertex& topRecord) const { return topRecord.*links[chain_]; }
+    int32_t pop(const HullVertex& topRecord) const { return topRecord.*links[chain_]; }
 
 private:
     static constexpr int32_t HullVertex::*links[2] = {&HullVertex::prev, &HullVertex::next};
-    HullVertex* v_;
-    int32_t HullVertex::*down_;
-    int32_t HullVertex::*up_;
+    int chain_;  // 0 the lower chain, 1 the upper
 };
 
 // Where a chain's stack lives for a check that must not touch the links: a
@@ -44,7 +42,7 @@ class VectorStack {
 public:
     explicit VectorStack(int32_t bottom) : items_{bottom} {}
 
-    void push(int32_t, int32_t i) { items_.push_back(i); }
+    void push(const HullVertex*, int32_t, int32_t i) { items_.push_back(i); }
     int32_t under(const HullVertex&) const { return items_[items_.size() - 2]; }
     int32_t pop(const HullVertex&) {
         items_.pop_back();
@@ -66,34 +64,33 @@ class MonotoneChain {
 public:
     // turn +1 keeps left turns (the lower chain), -1 right turns (the upper)
     MonotoneChain(const HullVertex* v, int32_t bottom, int turn, Stack stack)
-        : v_(v), stack_(std::move(stack)), bottom_(bottom), turn_(turn), top_(bottom), topRecord_(v[bottom]),
-          belowRecord_(v[bottom]) {}
+        : stack_(std::move(stack)), turn_(turn), top_(bottom), topRecord_(v[bottom]), belowRecord_(v[bottom]) {}
 
-    void add(int32_t i) {
-        const HullVertex& record = v_[i];
-        if (top_ != bottom_ && samePosition(topRecord_, record)) {
-            pop();
+    // Record i of v on the chain that starts at record `bottom`.
+    template <typename Vertex>
+    void add(Vertex* v, int32_t bottom, int32_t i) {
+        const HullVertex& record = v[i];
+        if (top_ != bottom && samePosition(topRecord_, record)) {
+            pop(v, bottom);
         } else {
-            while (top_ != bottom_ && turn_ * exactOrientation(belowRecord_, topRecord_, record) <= 0) pop();
+            while (top_ != bottom && turn_ * exactOrientation(belowRecord_, topRecord_, record) <= 0) pop(v, bottom);
         }
-        stack_.push(top_, i);
+        stack_.push(v, top_, i);
         belowRecord_ = topRecord_;
-        topRecord_ = v_[i];
+        topRecord_ = v[i];
         top_ = i;
     }
 
     Stack& stack() { return stack_; }
 
 private:
-    void pop() {
+    void pop(const HullVertex* v, int32_t bottom) {
         top_ = stack_.pop(topRecord_);
         topRecord_ = belowRecord_;
-        if (top_ != bottom_) belowRecord_ = v_[stack_.under(topRecord_)];
+        if (top_ != bottom) belowRecord_ = v[stack_.under(topRecord_)];
     }
 
-    const HullVertex* v_;
     Stack stack_;
-    int32_t bottom_;
     int turn_;
     int32_t top_;
     HullVertex topRecord_;
@@ -107,18 +104,18 @@ private:
 // at most. The two chains share one code path, told apart by an index
 // rather than a branch: which one a record joins is as good as random. Both
 // end on last. `meet` sees each middle record before it goes anywhere.
-template <typename Stack, typename Records, typename Meet>
-void monotoneChains(const HullVertex* v, int32_t first, int32_t last, const Records& middle,
+template <typename Vertex, typename Stack, typename Records, typename Meet>
+void monotoneChains(Vertex* v, int32_t first, int32_t last, const Records& middle,
                     MonotoneChain<Stack> (&chains)[2], Meet meet) {
     const HullVertex& from = v[first];
     const HullVertex& to = v[last];
     for (const int32_t i : middle) {
         const int side = exactOrientation(from, to, v[i]);
         meet(i);
-        if (side != 0) chains[side > 0].add(i);
+        if (side != 0) chains[side > 0].add(v, first, i);
     }
-    chains[0].add(last);
-    chains[1].add(last);
+    chains[0].add(v, first, last);
+    chains[1].add(v, first, last);
 }
 
 }  // namespace
@@ -127,7 +124,7 @@ void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
     // The chains run through the links, so when hi is pushed on both they
     // are linked both ways and close through lo and hi. Records popped or
     // never pushed keep links to records in the range.
-    MonotoneChain<LinkStack> chains[2] = {{v, lo, 1, LinkStack(v, 0)}, {v, lo, -1, LinkStack(v, 1)}};
+    MonotoneChain<LinkStack> chains[2] = {{v, lo, 1, LinkStack(0)}, {v, lo, -1, LinkStack(1)}};
     monotoneChains(v, lo, hi, std::views::iota(lo + 1, hi), chains, [v, lo](int32_t i) { v[i].prev = v[i].next = lo; });
 }
 
