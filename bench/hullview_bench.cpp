@@ -18,6 +18,7 @@
 #include "hull/build.h"
 #include "hull/exact_hull.h"
 #include "hull/trace.h"
+#include "hull/vertex_sort.h"
 
 namespace {
 
@@ -60,10 +61,9 @@ const std::vector<HullVertex>& sortedPoints(Kind kind, std::size_t n) {
 Kind kindOf(const benchmark::State& state) { return static_cast<Kind>(state.range(1)); }
 std::size_t countOf(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
 
-// Sorts a fresh copy of the points per iteration; only the sort is timed.
+// Sorts a fresh copy of `base` per iteration; only the sort is timed.
 template <typename Sort>
-void timeSort(benchmark::State& state, Sort sort) {
-    const auto& base = points(static_cast<Kind>(state.range(1)), static_cast<std::size_t>(state.range(0)));
+void timeSort(benchmark::State& state, const std::vector<HullVertex>& base, Sort sort) {
     std::vector<HullVertex> work;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,12 +75,24 @@ void timeSort(benchmark::State& state, Sort sort) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void sortAll(std::vector<HullVertex>& v) { sortVertices(v.data(), static_cast<int32_t>(v.size())); }
+
 void BM_StdSort(benchmark::State& state) {
-    timeSort(state, [](std::vector<HullVertex>& v) { std::sort(v.begin(), v.end(), sortsBefore); });
+    timeSort(state, points(kindOf(state), countOf(state)),
+             [](std::vector<HullVertex>& v) { std::sort(v.begin(), v.end(), sortsBefore); });
 }
 
-void BM_SortVertices(benchmark::State& state) {
-    timeSort(state, [](std::vector<HullVertex>& v) { sortVertices(v.data(), static_cast<int32_t>(v.size())); });
+void BM_SortVertices(benchmark::State& state) { timeSort(state, points(kindOf(state), countOf(state)), sortAll); }
+
+// The uniform points with the first at x = -0, as a file with one "-0" in
+// it gives them: the same sort, and a look for the runs of both zeros.
+void BM_SortOneNegativeZero(benchmark::State& state) {
+    static std::vector<HullVertex> withZero;
+    if (withZero.size() != countOf(state)) {
+        withZero = points(uniform, countOf(state));
+        withZero[0].x = -0.0f;
+    }
+    timeSort(state, withZero, sortAll);
 }
 
 // The build after sorting, trace included, written through a large buffer
@@ -194,6 +206,13 @@ void tenMillion(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_StdSort)->Apply(sizesAndKinds);
 BENCHMARK(BM_SortVertices)->Apply(sizesAndKinds);
+BENCHMARK(BM_SortOneNegativeZero)
+    ->ArgNames({"n"})
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest);
 BENCHMARK(BM_BuildHull)->Apply(sizesAndKinds);
 BENCHMARK(BM_OutlineCheck)->Apply(sizesAndKinds);
 BENCHMARK(BM_LinkExactHull)->Apply(sizesAndKinds);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "driver/program.h"
 #include "scene_test_support.h"
 #include "support/program_runner.h"
+#include "support/scene_contents.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ TEST_P(ProgramConsole, PrintsExactlyTheCountOrTheError) {
     const auto result = runProgram(dir.path());
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.out, c.expectedOut);
+    EXPECT_EQ(result.err.find("writing to standard output"), std::string::npos) << result.err;
     if (std::string(c.expectedOut).rfind("Greska", 0) == 0) {
         EXPECT_EQ(result.exitStatus, 1);
     }
@@ -133,6 +136,50 @@ std::string uniformPoints(int count) {
     }
     return text;
 }
+
+// Output that does not get out, on a full disk or a closed descriptor: one
+// line on standard error with the reason, then status 1, after the end GLUT
+// makes without a display (itself status 1) as after the start-up errors.
+struct FailedOutputCase {
+    const char* name;
+    std::function<std::string()> koord;  // made when the case runs; empty text: no koord.txt at all
+    const char* redirect;
+    const char* reason;
+    friend void PrintTo(const FailedOutputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailedOutput : public ::testing::TestWithParam<FailedOutputCase> {};
+
+TEST_P(FailedOutput, IsReportedOnceOnStandardErrorWithStatus1) {
+    const FailedOutputCase& c = GetParam();
+    const TempDir dir;
+    if (const std::string koord = c.koord(); !koord.empty()) dir.write("koord.txt", koord);
+    RunOptions options;
+    options.stdoutRedirect = c.redirect;
+    const auto result = runProgram(dir.path(), options);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.signal, 0) << result.err;
+    EXPECT_EQ(result.exitStatus, 1);
+    // first, before GLUT gives up on the display
+    const std::string message = std::string("hullview: writing to standard output failed: ") + c.reason + "\n";
+    EXPECT_EQ(result.err.rfind(message, 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find("writing to standard output", message.size()), std::string::npos)
+        << "more than once: " << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writing, FailedOutput,
+    ::testing::Values(
+        FailedOutputCase{"CountAloneOnAFullDisk", [] { return std::string("1 2\n"); }, ">/dev/full",
+                         "No space left on device"},
+        FailedOutputCase{"CountAloneOnAClosedDescriptor", [] { return std::string("1 2\n3 4\n5 0\n"); }, ">&-",
+                         "Bad file descriptor"},
+        // a trace of megabytes: the first failures come inside the build
+        FailedOutputCase{"TraceOnAFullDisk", [] { return uniformPoints(200000); }, ">/dev/full",
+                         "No space left on device"},
+        FailedOutputCase{"StartUpErrorOnAFullDisk", [] { return std::string(); }, ">/dev/full",
+                         "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 RunResult runUnderLimit(const std::filesystem::path& dir, long kib) {
     RunOptions options;
@@ -295,7 +342,8 @@ protected:
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());
         ::testing::internal::CaptureStdout();
-        const int status = prepareScene(array_);
+        OutputCheck output(stdout);
+        const int status = prepareScene(array_, output);
         std::fflush(stdout);
         out_ = ::testing::internal::GetCapturedStdout();
         std::filesystem::current_path(previous);
@@ -311,19 +359,21 @@ protected:
         ColorIndex color;
     };
     static void expectPoints(const std::vector<Expected>& expected) {
-        ASSERT_EQ(scenePoints.size(), expected.size());
+        const std::vector<Point> points = contentsOf(scenePoints);
+        ASSERT_EQ(points.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(scenePoints[i].x, expected[i].x) << "point " << i;
-            EXPECT_EQ(scenePoints[i].y, expected[i].y) << "point " << i;
-            EXPECT_EQ(scenePoints[i].z, 0.0f) << "point " << i;
-            EXPECT_EQ(scenePoints[i].color, expected[i].color) << "point " << i;
+            EXPECT_EQ(points[i].x, expected[i].x) << "point " << i;
+            EXPECT_EQ(points[i].y, expected[i].y) << "point " << i;
+            EXPECT_EQ(points[i].z, 0.0f) << "point " << i;
+            EXPECT_EQ(points[i].color, expected[i].color) << "point " << i;
         }
     }
     // segments as (ax, ay, bx, by, colour)
     static void expectSegments(const std::vector<std::array<float, 5>>& expected) {
-        ASSERT_EQ(sceneSegments.size(), expected.size());
+        const std::vector<Segment> segments = contentsOf(sceneSegments);
+        ASSERT_EQ(segments.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
-            const Segment& s = sceneSegments[i];
+            const Segment& s = segments[i];
             EXPECT_EQ(s.a.x, expected[i][0]) << "segment " << i;
             EXPECT_EQ(s.a.y, expected[i][1]) << "segment " << i;
             EXPECT_EQ(s.b.x, expected[i][2]) << "segment " << i;
@@ -351,8 +401,9 @@ TEST_F(DriverScene, ThreePointsInEitherFileOrderWalkTheSameWay) {
     for (const char* koord : {"0 0\n4 0\n2 3\n", "0 0\n2 3\n4 0\n"}) {
         resetScene();
         ASSERT_EQ(prepare(koord), 0);
-        ASSERT_EQ(scenePoints.size(), 9u);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(scenePoints[i].color, colorBlack);
+        const std::vector<Point> points = contentsOf(scenePoints);
+        ASSERT_EQ(points.size(), 9u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(points[i].color, colorBlack);
         expectSegments({{0, 0, 4, 0, 2}, {4, 0, 2, 3, 2}, {2, 3, 0, 0, 2}, xAxis, yAxis});
     }
 }
@@ -377,14 +428,15 @@ TEST_F(DriverScene, SquareWithCentreInAnyFileOrder) {
     for (const char* koord : {"0 0\n10 0\n10 10\n0 10\n5 5\n", "5 5 0 10 10 10\n10 0 0 0\n"}) {
         resetScene();
         ASSERT_EQ(prepare(koord), 0);
-        ASSERT_EQ(scenePoints.size(), 13u);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(scenePoints[i].color, colorBlack);
+        const std::vector<Point> points = contentsOf(scenePoints);
+        ASSERT_EQ(points.size(), 13u);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(points[i].color, colorBlack);
         const std::vector<Expected> hull{{0, 0, 0},   {10, 0, 0},  {10, 0, 0}, {10, 10, 0},
                                          {10, 10, 0}, {0, 10, 0}, {0, 10, 0}, {0, 0, 0}};
         for (size_t i = 0; i < hull.size(); ++i) {
-            EXPECT_EQ(scenePoints[5 + i].x, hull[i].x) << i;
-            EXPECT_EQ(scenePoints[5 + i].y, hull[i].y) << i;
-            EXPECT_EQ(scenePoints[5 + i].color, colorRed) << i;
+            EXPECT_EQ(points[5 + i].x, hull[i].x) << i;
+            EXPECT_EQ(points[5 + i].y, hull[i].y) << i;
+            EXPECT_EQ(points[5 + i].color, colorRed) << i;
         }
         expectSegments({{0, 0, 10, 0, 2}, {10, 0, 10, 10, 2}, {10, 10, 0, 10, 2}, {0, 10, 0, 0, 2}, xAxis, yAxis});
     }

@@ -20,6 +20,7 @@
 
 #include "driver/program.h"
 #include "hull/build.h"
+#include "hull/vertex_sort.h"
 #include "hull_checks.h"
 #include "support/program_runner.h"
 #include "support/reference_walk.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hull/build.h"
+#include "hull/vertex_sort.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         TripleCase{"Clockwise", {at(0, 0), at(1, 1), at(2, 0)}, 2, {2, 0, 1}},
         TripleCase{"CollinearStaysOnTheCycle", {at(0, 0), at(1, 1), at(2, 2)}, 1, {1, 2, 0}},
         TripleCase{"SlightlyClockwiseWithinToleranceCountsAsLeft", {at(0, 0), at(1, 0.004f), at(2, 0)}, 1, {1, 2, 0}},
+        // doubled area exactly -0.01f: not below the tolerance, so clockwise
+        TripleCase{"ClockwiseExactlyAtTolerance", {at(0, 0), at(1, 0.005f), at(2, 0)}, 2, {2, 0, 1}},
         TripleCase{"ClockwiseJustBeyondTolerance", {at(0, 0), at(1, 0.006f), at(2, 0)}, 2, {2, 0, 1}},
         TripleCase{"AllThreeCoincide", {at(4, 4), at(4, 4), at(4, 4)}, 1, {1, 2, 0}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -153,8 +153,10 @@ public:
     TraceCapture(const TraceCapture&) = delete;
     TraceCapture& operator=(const TraceCapture&) = delete;
 
-    // Everything written so far; restores the previous stream.
+    // Everything written so far, the trace buffer flushed first; restores
+    // the previous stream.
     std::string text() {
+        flushTrace();
         finish();
         return std::string(buffer_, size_);
     }

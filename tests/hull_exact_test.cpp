@@ -82,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         TripleCase{"LimitAgainstSubnormalBelow", at(-largest, 0), at(largest, 0), at(0, -tiny), -1},
         // cancellation: large equal products with a tiny difference left over
         TripleCase{"CancellingProducts", at(16777215, 16777213), at(16777216, 16777214), at(16777214, 16777212), 0},
+        // exactly collinear, with |det| of the double evaluation just under
+        // the filter's bound: only the exact sum says 0
+        TripleCase{"CollinearAtTheFilterBound", at(0x1.cdf3cp-45f, 0x1.03d91cp-41f), at(0x1.0fp+3f, 0x1.30ep+6f),
+                   at(0x1.8bfap+9f, 0x1.bd794p+12f), 0},
         TripleCase{"CancellingProductsOff", at(16777215, 16777213), at(16777216, 16777214), at(16777214, 16777211), -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -185,6 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
         // a corner one unit in the last place off the line of its neighbours
         ExactHullCase{"CornerOneUlpBelow", {at(0, 0), at(1, std::nextafter(1.0f, 0.0f)), at(2, 2)}, {0, 1, 2}},
         ExactHullCase{"CornerOneUlpAbove", {at(0, 0), at(1, std::nextafter(1.0f, 2.0f)), at(2, 2)}, {0, 2, 1}},
+        // four points exactly on one line, nearly undecidable in double: a segment, not a triangle
+        ExactHullCase{"CollinearAtTheFilterBound",
+                      {at(0x1.cdf3cp-45f, 0x1.03d91cp-41f), at(0x1.0fp+3f, 0x1.30ep+6f), at(16, 144),
+                       at(0x1.8bfap+9f, 0x1.bd794p+12f)},
+                      {0, 3}},
         ExactHullCase{"OnTheDiagonal", {at(0, 0), at(1, 1), at(2, 2)}, {0, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 

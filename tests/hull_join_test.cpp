@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "hull/build.h"
-#include "hull/join.h"
+#include "hull/build_observer.h"
 #include "hull/tangent.h"
+#include "hull/tangent_steps.h"
 #include "hull_checks.h"
 
 namespace {
@@ -98,12 +99,13 @@ TEST_P(TangentStep, MovesAsTheTableSays) {
     v[1].next = 3;
     int32_t end = 1;
     TraceCapture trace;
+    NoObserver none;
     int moved = 0;
     switch (c.step) {
-        case Step::upperLeft: moved = stepUpperLeft(v.data(), 0, end); break;
-        case Step::upperRight: moved = stepUpperRight(v.data(), 0, end); break;
-        case Step::lowerLeft: moved = stepLowerLeft(v.data(), 0, end); break;
-        case Step::lowerRight: moved = stepLowerRight(v.data(), 0, end); break;
+        case Step::upperLeft: moved = stepUpperLeft(v.data(), 0, end, none); break;
+        case Step::upperRight: moved = stepUpperRight(v.data(), 0, end, none); break;
+        case Step::lowerLeft: moved = stepLowerLeft(v.data(), 0, end, none); break;
+        case Step::lowerRight: moved = stepLowerRight(v.data(), 0, end, none); break;
     }
     EXPECT_EQ(end, c.expectedEnd);
     EXPECT_EQ(moved, c.expectedEnd == 1 ? 0 : 1);
@@ -128,6 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- whole joins with known links and trace ----
+
+// The trace of a join whose upper search runs to its bound of four steps per
+// record: 46 lines, in pairs, the first two pairs with digits.
+const char* cutOffTrace() {
+    static const std::string trace = [] {
+        std::string t = "8gore levo\ngore desno\n7gore levo\ngore desno\n";
+        for (int pair = 0; pair < 21; ++pair) t += "gore levo\ngore desno\n";
+        return t;
+    }();
+    return trace.c_str();
+}
 
 struct JoinCase {
     const char* name;
@@ -184,6 +197,22 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"CollinearHalvesGiveTheExtremes",
                  {at(0, 0), at(1, 0), at(2, 0), at(3, 0)}, {0, 3}, "gore levo\ngore desno\n",
                  {{3, 3}, {0, 0}, {0, 0}, {0, 0}}},
+        // nearly on y = 2x, the upper search circles the left half until its
+        // bound cuts it off; the last join becomes the exact hull
+        JoinCase{"SearchCutOffAtItsStepBound",
+                 {at(2, 4), at(11, 22), at(32, 64.0009995f), at(42, 84), at(54, 108.000999f), at(58, 116), at(74, 148),
+                  at(75, 150), at(82, 164), at(87, 174), at(96, 192.001007f)},
+                 {0, 9, 10, 2},
+                 cutOffTrace(),
+                 {{2, 9}, {0, 0}, {10, 0}, {0, 0}, {0, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 10}, {9, 2}}},
+        // the join of the left four, three copies of (0, 1) and (1, 2), would
+        // leave its hi (1, 2) off the outline; as its exact hull it keeps it,
+        // and the last join writes its "9"
+        JoinCase{"RightHalfJoinThatCutsOffHi",
+                 {at(0, 1), at(0, 1), at(0, 1), at(1, 2), at(2, 2), at(3, 2), at(3, 3)},
+                 {0, 5, 6, 3},
+                 "gore levo\ngore desno\n9gore levo\n",
+                 {{3, 5}, {0, 0}, {0, 0}, {6, 0}, {6, 5}, {0, 6}, {5, 3}}},
         // needs re-examination: without it (9, 20) is lost
         JoinCase{"ElevenPoints",
                  {at(0, 18), at(5, 13), at(6, 6), at(9, 20), at(10, 5), at(12, 0), at(14, 1), at(16, 10),

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "hull/build.h"
+#include "hull/build_observed.h"
 #include "hull_checks.h"
 #include "point_families.h"
+#include "support/recording_observer.h"
 #include "support/reference_walk.h"
 
 namespace {
@@ -89,6 +91,36 @@ TEST_P(HullProperty, WalkWhereItIsRightExactHullWhereItIsNot) {
         }
     }
     std::printf("%s: %d sets, the walk wrong on %d, the build changed %d\n", family.name, sets, walkWrong, changed);
+}
+
+// An observer sees the very trace the build writes, piece by piece, and
+// watching changes neither the trace nor the links.
+TEST_P(HullProperty, ObserverSeesTheBuildsOwnTrace) {
+    const Family& family = GetParam();
+    for (int count : family.sizes) {
+        for (uint32_t seed = 1; seed <= family.seeds; ++seed) {
+            std::mt19937 random(seed * 7919u + static_cast<uint32_t>(count));
+            std::vector<HullVertex> v = family.make(random, count);
+            std::sort(v.begin(), v.end(), sortsBefore);
+            const int32_t size = static_cast<int32_t>(v.size());
+            const std::string where = std::to_string(count) + " points, seed " + std::to_string(seed);
+
+            std::vector<HullVertex> watched = v;
+            std::string trace;
+            {
+                hull_checks::TraceCapture capture;
+                buildHull(v.data(), 0, size - 1);
+                trace = capture.text();
+            }
+            recording_observer::Recorder recorder;
+            hull_checks::TraceCapture capture;
+            buildHullObserved(watched.data(), 0, size - 1, recorder);
+            ASSERT_EQ(recorder.pieces, trace) << where;
+            ASSERT_EQ(capture.text(), trace) << where;
+            ASSERT_TRUE(sameLinks(watched, v)) << where;
+            ASSERT_EQ(recorder.events.back(), "buildEnds 0 " + std::to_string(size - 1)) << where;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

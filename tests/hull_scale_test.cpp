@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hull/build.h"
+#include "hull/vertex_sort.h"
 #include "hull_checks.h"
 
 namespace {

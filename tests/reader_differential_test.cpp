@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         OddText{"FifteenAndSixteenDigits", "123456789012345 1234567890123456 -1234567.89012345 12345678.90123456"},
         OddText{"AroundTwoToThe53", "9007199254740992 9007199254740993 9007199254740995 900719925474099.3 9007199254740993.0"},
         OddText{"NineteenAndTwentyDigits", "1234567890123456789 12345678901234567890 0.1234567890123456789 1.2345678901234567890"},
+        // 2^64 and just above it: twenty digits whose value wraps a 64-bit
+        // accumulator to a small number, which would pass for exact
+        OddText{"TwentyDigitsWrapping64Bits", "18446744073709551616 1 18446744073709551617 2 18446744073709551626 3"},
+        OddText{"TwentyDigitsWithADotWrapping64Bits", "1844674407370955.1616 1 -1.8446744073709551617 2 184467440737.09551616 3"},
         OddText{"LongRunsOfZeros", "0000000000000000001 0.0000000000000000001 00000000.00000001 -00000000000000000.5"},
         OddText{"LetterInsideEightDigits", "1234x678 1 2 3"},
         OddText{"LetterInsideFraction", "1.2345e78 1 1.23x5 2 3"},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene_test_support.h"
+#include "support/scene_contents.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneTest, ColourArgumentDecidesThePointsColour) {
     addPoint(Point{1, 2, 0, 5}, colorRed);
     ASSERT_EQ(scenePoints.size(), 1u);
-    EXPECT_EQ(scenePoints.front().color, colorRed);
+    EXPECT_EQ(contentsOf(scenePoints)[0].color, colorRed);
 }
 
 TEST_F(SceneTest, SegmentTakesItsColourWhileItsEndsKeepTheirs) {
     addSegment(Segment{Point{1, 2, 0, 4}, Point{3, -4, 0, 6}, 8}, colorBlue);
     ASSERT_EQ(sceneSegments.size(), 1u);
-    const Segment& s = sceneSegments.front();
+    const Segment s = contentsOf(sceneSegments)[0];
     EXPECT_EQ(s.color, colorBlue);
     EXPECT_EQ(s.a.color, 4);
     EXPECT_EQ(s.b.color, 6);
@@ -64,12 +65,38 @@ TEST_F(SceneTest, ListsKeepOrderAndDuplicates) {
     addPoint(Point{5, 5}, 1);
     addPoint(Point{1, 1}, 2);
     addPoint(Point{5, 5}, 3);
-    ASSERT_EQ(scenePoints.size(), 3u);
-    EXPECT_EQ(scenePoints[0].x, 5.0f);
-    EXPECT_EQ(scenePoints[0].color, 1);
-    EXPECT_EQ(scenePoints[1].x, 1.0f);
-    EXPECT_EQ(scenePoints[2].x, 5.0f);
-    EXPECT_EQ(scenePoints[2].color, 3);
+    const std::vector<Point> points = contentsOf(scenePoints);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].x, 5.0f);
+    EXPECT_EQ(points[0].color, 1);
+    EXPECT_EQ(points[1].x, 1.0f);
+    EXPECT_EQ(points[2].x, 5.0f);
+    EXPECT_EQ(points[2].color, 3);
+}
+
+// Lines and circles take the colour argument, keep their order, and leave
+// the bounds where they were, however far out they lie.
+TEST_F(SceneTest, LinesAndCirclesTakeTheirColourAndLeaveTheBounds) {
+    addLine(Line{Point{-5000, 9000, 0, 5}, Point{1, 0, 0, 6}, 8}, 4);
+    addLine(Line{Point{1, 2}, Point{0, 1}}, 7);
+    addCircle(Circle{Point{3000, -800, 2, 3}, 250, 1}, 6);
+    const std::vector<Line> lines = contentsOf(sceneLines);
+    const std::vector<Circle> circles = contentsOf(sceneCircles);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_EQ(lines[0].color, 4);
+    EXPECT_EQ(lines[0].origin.x, -5000.0f);
+    EXPECT_EQ(lines[0].origin.color, 5);
+    EXPECT_EQ(lines[0].direction.color, 6);
+    EXPECT_EQ(lines[1].color, 7);
+    EXPECT_EQ(lines[1].origin.y, 2.0f);
+    EXPECT_EQ(circles[0].color, 6);
+    EXPECT_EQ(circles[0].radius, 250.0f);
+    EXPECT_EQ(circles[0].center.color, 3);
+    EXPECT_EQ(boundsMin.x, initialBoundsMin.x);
+    EXPECT_EQ(boundsMin.y, initialBoundsMin.y);
+    EXPECT_EQ(boundsMax.x, initialBoundsMax.x);
+    EXPECT_EQ(boundsMax.y, initialBoundsMax.y);
 }
 
 // ---- the list ----
@@ -90,7 +117,7 @@ Segment numbered(size_t i) {
 bool sameBits(const Segment& a, const Segment& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Segments are 36 bytes, so no block holds a round number of them.
-TEST_P(SceneListGrowth, GivesBackEveryElementInOrderByIndexAndByWalking) {
+TEST_P(SceneListGrowth, GivesBackEveryElementInOrderByWalking) {
     const size_t count = GetParam().count;
     SceneList<Segment> list;
     for (int round = 0; round < 2; ++round) {  // the second after clear()
@@ -103,12 +130,6 @@ TEST_P(SceneListGrowth, GivesBackEveryElementInOrderByIndexAndByWalking) {
             ++walked;
         }
         EXPECT_EQ(walked, count);
-        for (size_t i = 0; i < count; ++i) {
-            if (!sameBits(list[i], numbered(i))) ADD_FAILURE() << "index, element " << i;
-        }
-        if (count > 0) {
-            EXPECT_TRUE(sameBits(list.front(), numbered(0)));
-        }
         list.clear();
         EXPECT_EQ(list.size(), 0u);
         EXPECT_TRUE(list.begin() == list.end());

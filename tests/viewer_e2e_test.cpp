@@ -129,12 +129,15 @@ class ProgramWindow : public ::testing::Test {
 protected:
     virtual const char* koord() const { return triangle; }
     virtual const char* countMessage() const { return "\nuneto: 3"; }
+    // Where standard output goes instead of the capture, if anywhere.
+    virtual const char* stdoutRedirect() const { return ""; }
 
     void SetUp() override {
         ASSERT_TRUE(server_.started()) << "Xvfb did not start";
         dir_.write("koord.txt", koord());
         RunOptions options;
         options.extraEnvironment = {"DISPLAY=" + server_.display(), "ASAN_OPTIONS=detect_leaks=0"};
+        options.stdoutRedirect = stdoutRedirect();
         program_.emplace(dir_.path(), options);
         window_ = x("timeout 20 xdotool search --sync --onlyvisible --name 'Geometrija - prikaz zadatka'");
         ASSERT_FALSE(window_.empty()) << "no window";
@@ -299,6 +302,33 @@ TEST_F(ProgramWindow, ClosingTheWindowEndsTheProgram) {
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, countMessage());
+    EXPECT_EQ(result.err.find("writing to standard output"), std::string::npos) << result.err;
+    expectNoSanitizerReport(result.err);
+    program_.reset();
+}
+
+// Standard output on a full disk: the failure is said once on standard
+// error, the window opens and draws all the same, and closing it ends the
+// run with status 1 instead of 0.
+class FullDiskProgramWindow : public ProgramWindow {
+protected:
+    const char* stdoutRedirect() const override { return ">/dev/full"; }
+};
+
+TEST_F(FullDiskProgramWindow, OpensAndClosingItEndsWithStatus1) {
+    const auto xAxis = Framing{1024, 700}.imageOf(90, 0);
+    EXPECT_TRUE(last_.hasNear(xAxis[0], xAxis[1], purple)) << "no axis in the window";
+    ASSERT_TRUE(sendCloseRequest(server_.display(), window_));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (program_->running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(program_->running()) << "still running after the close request";
+    const auto result = program_->stop(SIGKILL);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, 1);
+    const std::string message = "hullview: writing to standard output failed: No space left on device\n";
+    EXPECT_EQ(result.err.rfind(message, 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find("writing to standard output", message.size()), std::string::npos)
+        << "more than once: " << result.err;
     expectNoSanitizerReport(result.err);
     program_.reset();
 }
@@ -403,6 +433,7 @@ TEST(ProgramWithoutDisplay, GlutEndsTheRunAfterTheCompleteConsoleOutput) {
     EXPECT_EQ(result.out, "\nuneto: 3");
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_NE(result.err.find("freeglut"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("writing to standard output"), std::string::npos) << result.err;
 }
 
 // ---- the calls up to the first frame, recorded in the real program ----

@@ -19,13 +19,16 @@ inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isHexDigit(char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 inline char lower(char c) { return static_cast<char>(c | 0x20); }  // only ever compared with letters
 
-// The buffer keeps zero bytes before and after the data read into it, so
-// the quick path may load sixteen bytes at any position up to the end of the
-// data, and eight from up to eight before it, without bounds checks. A zero
-// byte is neither a digit, a dot, a sign nor white space: every run of those
-// stops at the end of the data.
-constexpr std::size_t frontSlack = 16;
-constexpr std::size_t backSlack = 32;
+// The quick path loads without bounds checks; the zero bytes around the
+// data in the buffer make that sound. A zero byte is neither a digit, a dot,
+// a sign nor white space, so every run of those stops at the end of the data,
+// and every load starts at or before that end: the widest, classify()'s
+// sixteen bytes, reaches sixteen bytes from it. In front, digitsOf() loads
+// the eight bytes before a number's dot, which may be the first byte of the
+// data.
+constexpr std::size_t quickReachBehind = 16;
+constexpr std::size_t quickReachInFront = 8;
+static_assert(PaddedBuffer::backSlack >= quickReachBehind && PaddedBuffer::frontSlack >= quickReachInFront);
 
 // Eight bytes from p, the first in the lowest byte.
 inline uint64_t load8(const char* p) {
@@ -396,46 +399,35 @@ bool plainNumber(const char*& p, float& value) {
     return true;
 }
 
-// What pos_ and end_ show before the first read and after the last: no data,
-// within the zero bytes around all data.
-constexpr char noData[frontSlack + backSlack] = {};
-
 }  // namespace
 
 PairReader::PairReader(std::FILE* file, std::size_t chunkSize)
-    : file_(file), chunkSize_(chunkSize < 1 ? 1 : chunkSize), pos_(noData + frontSlack), end_(noData + frontSlack) {}
+    : file_(file), chunkSize_(chunkSize < 1 ? 1 : chunkSize), pos_(PaddedBuffer::noData()), end_(pos_) {}
 
 bool PairReader::refill() {
     if (eof_ || ended_) return false;
-    if (!buffer_) {
-        buffer_.reset(static_cast<char*>(std::malloc(frontSlack + chunkSize_ + backSlack)));
-        if (!buffer_) {
+    if (!buffer_.allocated()) {
+        if (!buffer_.allocate(chunkSize_)) {
             ended_ = outOfMemory_ = true;
             return false;
         }
-        std::memset(buffer_.get(), 0, frontSlack);
-        capacity_ = chunkSize_;
-        pos_ = end_ = buffer_.get() + frontSlack;
+        pos_ = end_ = buffer_.data();
     }
-    std::size_t kept = static_cast<std::size_t>(end_ - pos_);
-    if (kept == capacity_) {
+    const std::size_t kept = static_cast<std::size_t>(end_ - pos_);
+    if (kept == buffer_.capacity()) {
         // one number longer than the buffer: make room for the rest of it
-        char* grown = static_cast<char*>(std::realloc(buffer_.get(), frontSlack + capacity_ * 2 + backSlack));
-        if (grown == nullptr) {
+        if (!buffer_.grow()) {
             ended_ = outOfMemory_ = true;
             return false;
         }
-        (void)buffer_.release();
-        buffer_.reset(grown);
-        capacity_ *= 2;
-    } else if (kept > 0 && pos_ != buffer_.get() + frontSlack) {
-        std::memmove(buffer_.get() + frontSlack, pos_, kept);
+    } else if (kept > 0 && pos_ != buffer_.data()) {
+        std::memmove(buffer_.data(), pos_, kept);
     }
-    char* base = buffer_.get() + frontSlack;
-    const std::size_t got = std::fread(base + kept, 1, capacity_ - kept, file_);
+    char* base = buffer_.data();
+    const std::size_t got = std::fread(base + kept, 1, buffer_.capacity() - kept, file_);
     pos_ = base;
     end_ = base + kept + got;
-    std::memset(base + kept + got, 0, backSlack);
+    buffer_.endDataAt(kept + got);
     if (got == 0) eof_ = true;
     return got != 0;
 }
@@ -474,7 +466,7 @@ bool PairReader::readNumber(float& value) {
     if (!readNumber(a) || !readNumber(b)) {
         ended_ = true;
         // nothing more for the quick path either
-        pos_ = end_ = noData + frontSlack;
+        pos_ = end_ = PaddedBuffer::noData();
         return false;
     }
     x = a;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
+
+#include "driver/padded_buffer.h"
 
 // Reads the point file pair by pair, converting exactly as
 // fscanf(file, "%f %f", &x, &y) does with glibc: the same characters make up
@@ -31,10 +31,6 @@ public:
     bool ranOutOfMemory() const { return outOfMemory_; }
 
 private:
-    struct FreeBuffer {
-        void operator()(char* p) const { std::free(p); }
-    };
-
     // next() for whatever its quick path leaves: numbers of other forms or
     // across the end of the buffer, the end of the input.
     bool nextInFull(float& x, float& y);
@@ -42,15 +38,14 @@ private:
     // does not convert, or it is not finite.
     bool readNumber(float& value);
     // Keeps the unread bytes from pos_ on, moves them to the front and reads
-    // more after them, growing the buffer when they already fill it; zero
-    // bytes follow the data. False when nothing more could be read.
+    // more after them, growing the buffer when they already fill it. False
+    // when nothing more could be read.
     bool refill();
 
     std::FILE* file_;
-    std::unique_ptr<char, FreeBuffer> buffer_;
-    std::size_t capacity_ = 0;
+    PaddedBuffer buffer_;
     std::size_t chunkSize_;
-    // The unread data; zero bytes lie around it, even before the first read.
+    // The unread data, inside the buffer's data or at its noData().
     const char* pos_;
     const char* end_;
     bool eof_ = false;

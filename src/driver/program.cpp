@@ -11,6 +11,8 @@
 
 #include "driver/point_reader.h"
 #include "hull/build.h"
+#include "hull/vertex_sort.h"
+#include "pages/prefault.h"
 #include "scene/store.h"
 
 namespace {
@@ -118,19 +120,21 @@ void walkHullIntoScene(const VertexArray& array) {
 
 namespace {
 
-int buildScene(VertexArray& array) {
+int buildScene(VertexArray& array, OutputCheck& output) {
     switch (readVertices(inputFileName, array)) {
         case ReadResult::allocationFailed: std::printf("%s", allocationFailedMessage); return 1;
         case ReadResult::openFailed: std::printf("%s", openFailedMessage); return 1;
         case ReadResult::ok: break;
     }
     std::printf("\nuneto: %i", array.vertexCount);
+    output.look();
 
     recordInput(array);
     sortVertices(array.vertices, array.vertexCount);
     // Fewer than two points have no hull: the scene keeps the input and the axes.
     if (array.vertexCount >= 2) {
         buildHull(array.vertices, 0, array.vertexCount - 1);
+        output.look();
         walkHullIntoScene(array);
     }
     addAxes();
@@ -139,13 +143,13 @@ int buildScene(VertexArray& array) {
 
 }  // namespace
 
-int prepareScene(VertexArray& array) {
+int prepareScene(VertexArray& array, OutputCheck& output) {
     // Past the vertex array, memory is taken by the scene's lists, the sort
     // and the hull build, all of which throw when there is none. Running out
     // anywhere before the window ends the program like a failed grow of the
     // array does; what was printed before stays printed.
     try {
-        return buildScene(array);
+        return buildScene(array, output);
     } catch (const std::bad_alloc&) {
         std::printf("%s", allocationFailedMessage);
         return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "driver/output_check.h"
 #include "driver/point_reader.h"
 #include "hull/hull_vertex.h"
 
@@ -36,6 +37,7 @@ void walkHullIntoScene(const VertexArray& array);
 // Everything the entry does before the window: read "koord.txt", report the
 // count, record the input, sort, build, walk, axes. Prints the count message,
 // the trace, or one error message; running out of memory at any step gives
-// the allocation message after whatever was printed before it. Returns the
+// the allocation message after whatever was printed before it. `output`
+// looks at standard output after the count and after the trace. Returns the
 // exit status: 0, or 1 after an error.
-int prepareScene(VertexArray& array);
+int prepareScene(VertexArray& array, OutputCheck& output);

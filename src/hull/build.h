@@ -1,9 +1,11 @@
 #pragma once
 
 #include "hull/hull_vertex.h"
+#include "hull/turn.h"
 
 // +1 when a sorts after b (x ascending, then y ascending), -1 otherwise;
-// never 0, so equal records compare -1 in either order.
+// never 0, so equal records compare -1 in either order. sortVertices
+// (hull/vertex_sort.h) sorts in this order.
 int compareVertices(const HullVertex& a, const HullVertex& b);
 
 // Strict weak order equivalent to compareVertices, for std::sort and friends.
@@ -11,28 +13,16 @@ inline bool sortsBefore(const HullVertex& a, const HullVertex& b) {
     return a.x < b.x || (a.x == b.x && a.y < b.y);
 }
 
-// Sorts the first `count` records in the order of compareVertices; records
-// equal in both coordinates (-0 and +0 being equal) end up next to each other
-// in no particular order. Safe on any bit pattern: NaNs sort after every
-// number instead of breaking the sort. An in-place radix sort on
-// order-preserving bit patterns of x and y, several times faster than
-// std::sort, taking no more than 1.5 MiB besides the array.
-void sortVertices(HullVertex* vertices, int32_t count);
-
-// Doubled area of records i, i+1, i+2 below this magnitude counts as a left turn.
-inline constexpr float turnTolerance = 0.01f;
-
-// Orientation of records i, i+1, i+2: 1 counter-clockwise or nearly collinear,
-// 2 clockwise by at least turnTolerance of doubled area.
-int turnOfTriple(const HullVertex* vertices, int32_t i);
-
 // Links records lo..hi (inclusive, sorted by compareVertices, at least two) into
 // one closed cycle through lo and hi: next counter-clockwise, prev its reverse,
 // holding (by position) every corner of the records' exact convex hull.
 // The cycle is the tangent walk's own, points on edges and tolerance cases
 // included, wherever every join closed and the result holds every corner;
 // otherwise it is the exact hull, corners only (see linkExactHull). Records
-// cut off keep links that no cycle leads to.
+// cut off keep links that no cycle leads to. A record whose coordinates are
+// not both finite has no position a corner could take, and is never taken
+// for one outside the outline; where the range holds such a record, the
+// cycle is promised to be closed, nothing more.
 void buildHull(HullVertex* vertices, int32_t lo, int32_t hi);
 
 // buildHull without its final check: the tangent walk's outline, a failed

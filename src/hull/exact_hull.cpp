@@ -2,20 +2,141 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
+#include <span>
 #include <utility>
 #include <vector>
 
-#include "hull/build.h"
 #include "hull/orientation.h"
 
 namespace {
 
 bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
 
-// The records of the outline by next from lo, or none when next does not
-// lead back to lo within lo..hi, passing hi, with prev the reverse of every
-// link on the way. At most hi - lo + 1 steps.
-std::vector<int32_t> closedOutline(const HullVertex* v, int32_t lo, int32_t hi) {
+// Where a chain's stack lives: in the records' own links, which then hold
+// the finished chain. On the lower chain prev leads down the stack and next
+// up it, on the upper chain the other way round, which is counter-clockwise
+// on both: a record pushed sets its own link down and the link up of the
+// record it lands on.
+class LinkStack {
+public:
+    explicit LinkStack(int chain) : chain_(chain) {}
+
+    void push(HullVertex* v, int32_t top, int32_t i) const {
+        v[i].*links[chain_] = top;
+        v[top].*links[1 - chain_] = i;
+    }
+    // The record under the top, given the top's record as pushed; popping
+    // leaves the popped record's links as they are.
+    int32_t under(const HullVertex& topRecord) const { return topRecord.*links[chain_]; }
+    int32_t pop(const HullVertex& topRecord) const { return topRecord.*links[chain_]; }
+
+private:
+    static constexpr int32_t HullVertex::*links[2] = {&HullVertex::prev, &HullVertex::next};
+    int chain_;  // 0 the lower chain, 1 the upper
+};
+
+// Where a chain's stack lives for a check that must not touch the links: a
+// scratch vector, bottom first.
+class VectorStack {
+public:
+    explicit VectorStack(int32_t bottom) : items_{bottom} {}
+
+    void push(const HullVertex*, int32_t, int32_t i) { items_.push_back(i); }
+    int32_t under(const HullVertex&) const { return items_[items_.size() - 2]; }
+    int32_t pop(const HullVertex&) {
+        items_.pop_back();
+        return items_.back();
+    }
+    std::vector<int32_t>& items() { return items_; }
+
+private:
+    std::vector<int32_t> items_;
+};
+
+// One chain of Andrew's monotone chain, from the first record of a sorted
+// run. It pops what does not turn strictly its way, so points on an edge
+// leave it, and a copy of the top takes its place: the last copy of a
+// corner stays. It keeps its top two records at hand, so a step of it waits
+// for no load but the new record's.
+template <typename Stack>
+class MonotoneChain {
+public:
+    // turn +1 keeps left turns (the lower chain), -1 right turns (the upper)
+    MonotoneChain(const HullVertex* v, int32_t bottom, int turn, Stack stack)
+        : stack_(std::move(stack)), turn_(turn), top_(bottom), topRecord_(v[bottom]), belowRecord_(v[bottom]) {}
+
+    // Record i of v on the chain that starts at record `bottom`.
+    template <typename Vertex>
+    void add(Vertex* v, int32_t bottom, int32_t i) {
+        const HullVertex& record = v[i];
+        if (top_ != bottom && samePosition(topRecord_, record)) {
+            pop(v, bottom);
+        } else {
+            while (top_ != bottom && turn_ * exactOrientation(belowRecord_, topRecord_, record) <= 0) pop(v, bottom);
+        }
+        stack_.push(v, top_, i);
+        belowRecord_ = topRecord_;
+        topRecord_ = v[i];
+        top_ = i;
+    }
+
+    Stack& stack() { return stack_; }
+
+private:
+    void pop(const HullVertex* v, int32_t bottom) {
+        top_ = stack_.pop(topRecord_);
+        topRecord_ = belowRecord_;
+        if (top_ != bottom) belowRecord_ = v[stack_.under(topRecord_)];
+    }
+
+    Stack stack_;
+    int turn_;
+    int32_t top_;
+    HullVertex topRecord_;
+    HullVertex belowRecord_;  // the record under the top, when the top is not the bottom
+};
+
+// The exact hull's two chains over sorted records: `first`, the `middle`
+// ones in order, then `last`. A record strictly below the line from first
+// to last can be a corner only of the lower chain, one strictly above only
+// of the upper, one on it of neither; so each record goes through one chain
+// at most. The two chains share one code path, told apart by an index
+// rather than a branch: which one a record joins is as good as random. Both
+// end on last. `meet` sees each middle record before it goes anywhere.
+template <typename Vertex, typename Stack, typename Records, typename Meet>
+void monotoneChains(Vertex* v, int32_t first, int32_t last, const Records& middle,
+                    MonotoneChain<Stack> (&chains)[2], Meet meet) {
+    const HullVertex& from = v[first];
+    const HullVertex& to = v[last];
+    for (const int32_t i : middle) {
+        const int side = exactOrientation(from, to, v[i]);
+        meet(i);
+        if (side != 0) chains[side > 0].add(v, first, i);
+    }
+    chains[0].add(v, first, last);
+    chains[1].add(v, first, last);
+}
+
+}  // namespace
+
+void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
+    // The chains run through the links, so when hi is pushed on both they
+    // are linked both ways and close through lo and hi. Records popped or
+    // never pushed keep links to records in the range.
+    MonotoneChain<LinkStack> chains[2] = {{v, lo, 1, LinkStack(0)}, {v, lo, -1, LinkStack(1)}};
+    monotoneChains(v, lo, hi, std::views::iota(lo + 1, hi), chains, [v, lo](int32_t i) { v[i].prev = v[i].next = lo; });
+}
+
+namespace {
+
+bool isFinite(const HullVertex& r) { return std::isfinite(r.x) && std::isfinite(r.y); }
+
+// The records of the outline by next from lo in record order (which is
+// position order), or none when next does not lead back to lo within lo..hi,
+// passing hi, with prev the reverse of every link on the way. At most
+// hi - lo + 1 steps.
+std::vector<int32_t> collectOutline(const HullVertex* v, int32_t lo, int32_t hi) {
     std::vector<int32_t> outline;
     bool passedHi = false;
     for (int32_t at = lo, left = hi - lo + 1; left > 0; --left) {
@@ -23,8 +144,9 @@ std::vector<int32_t> closedOutline(const HullVertex* v, int32_t lo, int32_t hi) 
         const int32_t to = v[at].next;
         if (to < lo || to > hi || v[to].prev != at) break;
         if (to == lo) {
-            if (passedHi) return outline;
-            break;
+            if (!passedHi) break;
+            std::sort(outline.begin(), outline.end());
+            return outline;
         }
         passedHi = passedHi || to == hi;
         at = to;
@@ -32,108 +154,32 @@ std::vector<int32_t> closedOutline(const HullVertex* v, int32_t lo, int32_t hi) 
     return {};
 }
 
-}  // namespace
+// The exact hull of some records as its lower and upper chain, each from the
+// first record to the last in record order; one record each when all lie at
+// one point.
+struct Chains {
+    std::vector<int32_t> lower;
+    std::vector<int32_t> upper;
+};
 
-void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
-    // Andrew's monotone chain over the sorted range. A record strictly below
-    // the line from lo to hi can be a corner only of the lower chain, one
-    // strictly above only of the upper, one on it of neither; so each record
-    // goes through one chain at most. Each chain pops what does not turn
-    // strictly its way, so points on an edge leave it, and a copy of the top
-    // takes its place: the last copy of a corner stays.
-    //
-    // The stacks are the links themselves. On the lower chain prev leads down
-    // the stack and next up it, on the upper chain the other way round, which
-    // is counter-clockwise on both: a record pushed sets its own link down
-    // and the link up of the record it lands on, so when hi is pushed on
-    // both, the final chains are linked both ways and close through lo and
-    // hi. Records popped or never pushed keep links to records in the range.
-    // The two chains share one code path, told apart by an index rather than
-    // a branch: which one a record joins is as good as random.
-    static constexpr int32_t HullVertex::*link[2] = {&HullVertex::prev, &HullVertex::next};
-    // Each chain keeps its top two records at hand, so a step of it waits
-    // for no load but the new record's.
-    struct Chain {
-        int32_t top;
-        HullVertex topRecord;
-        HullVertex belowRecord;  // the record under the top, when the top is not lo
-    };
-    Chain chains[2] = {{lo, v[lo], v[lo]}, {lo, v[lo], v[lo]}};
-    const auto push = [&](int32_t i, int chain) {
-        int32_t HullVertex::*const down = link[chain];
-        int32_t HullVertex::*const up = link[1 - chain];
-        const int turn = chain == 0 ? 1 : -1;  // left turns on the lower chain, right on the upper
-        Chain& c = chains[chain];
-        const HullVertex& record = v[i];
-        const auto pop = [&] {
-            c.top = c.topRecord.*down;
-            c.topRecord = c.belowRecord;
-            if (c.top != lo) c.belowRecord = v[c.belowRecord.*down];
-        };
-        if (c.top != lo && samePosition(c.topRecord, record)) {
-            pop();
-        } else {
-            while (c.top != lo && turn * exactOrientation(c.belowRecord, c.topRecord, record) <= 0) pop();
-        }
-        v[i].*down = c.top;
-        v[c.top].*up = i;
-        c.belowRecord = c.topRecord;
-        c.topRecord = v[i];
-        c.top = i;
-    };
-    const HullVertex& first = v[lo];
-    const HullVertex& last = v[hi];
-    for (int32_t i = lo + 1; i < hi; ++i) {
-        const int side = exactOrientation(first, last, v[i]);
-        v[i].prev = v[i].next = lo;
-        if (side != 0) push(i, side > 0);
-    }
-    push(hi, 0);
-    push(hi, 1);
+// The exact hull of sorted records (lo first, hi last).
+Chains hullOf(const HullVertex* v, const std::vector<int32_t>& sorted) {
+    const int32_t first = sorted.front();
+    const int32_t last = sorted.back();
+    MonotoneChain<VectorStack> chains[2] = {{v, first, 1, VectorStack(first)}, {v, first, -1, VectorStack(first)}};
+    monotoneChains(v, first, last, std::span(sorted).subspan(1, sorted.size() - 2), chains, [](int32_t) {});
+    Chains hull{std::move(chains[0].stack().items()), std::move(chains[1].stack().items())};
+    if (samePosition(v[first], v[last])) hull = Chains{{first}, {first}};
+    return hull;
 }
 
-namespace {
-
-bool isFinite(const HullVertex& r) { return std::isfinite(r.x) && std::isfinite(r.y); }
-
-// Andrew's monotone chain on scratch stacks, over records fed in sorted order.
-class MonotoneChain {
-public:
-    explicit MonotoneChain(const HullVertex* v) : v_(v) {}
-
-    void add(int32_t i) {
-        while (lower_.size() >= 2 && exactOrientation(v_[lower_[lower_.size() - 2]], v_[lower_.back()], v_[i]) <= 0)
-            lower_.pop_back();
-        while (upper_.size() >= 2 && exactOrientation(v_[upper_[upper_.size() - 2]], v_[upper_.back()], v_[i]) >= 0)
-            upper_.pop_back();
-        lower_.push_back(i);
-        upper_.push_back(i);
-    }
-
-    // The corners counter-clockwise from the first record added; one or two
-    // when all records lie at one point or on one line.
-    std::vector<int32_t> corners() const {
-        std::vector<int32_t> polygon(lower_);
-        if (upper_.size() > 2) polygon.insert(polygon.end(), upper_.rbegin() + 1, upper_.rend() - 1);
-        if (polygon.size() == 2 && samePosition(v_[polygon[0]], v_[polygon[1]])) polygon.pop_back();
-        return polygon;
-    }
-
-    // The two chains from the first record added to the last, in record
-    // order; one record when all lie at one point.
-    std::vector<int32_t> lowerChain() const { return collapsed(lower_); }
-    std::vector<int32_t> upperChain() const { return collapsed(upper_); }
-
-private:
-    std::vector<int32_t> collapsed(const std::vector<int32_t>& chain) const {
-        if (chain.size() == 2 && samePosition(v_[chain[0]], v_[chain[1]])) return {chain[0]};
-        return chain;
-    }
-
-    const HullVertex* v_;
-    std::vector<int32_t> lower_;
-    std::vector<int32_t> upper_;
-};
+// The corners counter-clockwise from the first record; one or two when all
+// records lie at one point or on one line.
+std::vector<int32_t> cornersOf(const Chains& hull) {
+    std::vector<int32_t> polygon(hull.lower);
+    if (hull.upper.size() > 2) polygon.insert(polygon.end(), hull.upper.rbegin() + 1, hull.upper.rend() - 1);
+    return polygon;
+}
 
 // Whether q lies inside or on the convex polygon (counter-clockwise corners).
 bool insideOrOn(const HullVertex* v, const std::vector<int32_t>& polygon, const HullVertex& q) {
@@ -180,18 +226,16 @@ Box boxInside(const HullVertex* v, const std::vector<int32_t>& polygon) {
     return Box{};
 }
 
-// Whether record i lies inside or on the convex polygon whose lower and
-// upper chains (both from its first to its last record, in record order)
-// are given; `at` is where the previous, smaller, record was found on each
-// chain, so one sweep in record order costs two orientations per record.
+// Whether record i lies inside or on the hull given by its chains; `at` is
+// where the previous, smaller, record was found on each chain, so one sweep
+// in record order costs two orientations per record.
 class PolygonSweep {
 public:
-    PolygonSweep(const HullVertex* v, std::vector<int32_t> lower, std::vector<int32_t> upper)
-        : v_(v), lower_(std::move(lower)), upper_(std::move(upper)) {}
+    PolygonSweep(const HullVertex* v, const Chains& hull) : v_(v), lower_(hull.lower), upper_(hull.upper) {}
 
     bool holds(int32_t i) {
         const HullVertex& p = v_[i];
-        // beyond the polygon's last record in record order: only its copies are on it
+        // beyond the hull's last record in record order: only its copies are on it
         if (i > lower_.back()) return samePosition(p, v_[lower_.back()]);
         if (lower_.size() == 1) return samePosition(p, v_[lower_[0]]);
         while (lower_[atLower_ + 1] < i) ++atLower_;
@@ -202,47 +246,43 @@ public:
 
 private:
     const HullVertex* v_;
-    std::vector<int32_t> lower_;
-    std::vector<int32_t> upper_;
+    const std::vector<int32_t>& lower_;
+    const std::vector<int32_t>& upper_;
     size_t atLower_ = 0;
     size_t atUpper_ = 0;
 };
+
+// Whether every record of lo..hi lies inside or on the hull. A record that
+// is not finite has no position a corner could take: it passes. Records
+// strictly inside a box inside the hull need no look; records are in x
+// order, so those within the box's stretch of x are one run, and there
+// only y needs a test.
+bool everyRecordInside(const HullVertex* v, int32_t lo, int32_t hi, const Chains& hull) {
+    const Box box = boxInside(v, cornersOf(hull));
+    PolygonSweep sweep(v, hull);
+    const auto inside = [&](int32_t i) { return !isFinite(v[i]) || sweep.holds(i); };
+    const HullVertex* const end = v + hi + 1;
+    const auto boxBegin = int32_t(std::partition_point(v + lo, end, [&](const HullVertex& r) { return r.x <= box.x0; }) - v);
+    const auto boxEnd = int32_t(std::partition_point(v + boxBegin, end, [&](const HullVertex& r) { return r.x < box.x1; }) - v);
+    for (int32_t i = lo; i < boxBegin; ++i)
+        if (!inside(i)) return false;
+    for (int32_t i = boxBegin; i < boxEnd; ++i) {
+        const float y = v[i].y;
+        if (y > box.y0 && y < box.y1) continue;
+        if (!inside(i)) return false;
+    }
+    for (int32_t i = boxEnd; i <= hi; ++i)
+        if (!inside(i)) return false;
+    return true;
+}
 
 }  // namespace
 
 bool outlineKeepsEveryCorner(const HullVertex* v, int32_t lo, int32_t hi) {
     if (hi <= lo) return true;
-    std::vector<int32_t> outline = closedOutline(v, lo, hi);
+    const std::vector<int32_t> outline = collectOutline(v, lo, hi);
     if (outline.empty()) return false;
-    // Record order is position order, so the sorted outline is in the order
-    // the monotone chain needs.
-    std::sort(outline.begin(), outline.end());
-    for (int32_t i : outline)
-        if (!isFinite(v[i])) return true;  // without finite coordinates there are no corners to hold
-
     // The outline holds every corner exactly when its own hull, which lies
     // inside the true hull, holds every record: then the two hulls are one.
-    MonotoneChain chain(v);
-    for (int32_t i : outline) chain.add(i);
-    const std::vector<int32_t> polygon = chain.corners();
-    // Records strictly inside a box inside that hull need no look.
-    const Box box = boxInside(v, polygon);
-    PolygonSweep sweep(v, chain.lowerChain(), chain.upperChain());
-    const auto look = [&](int32_t i) {
-        if (!isFinite(v[i])) return 1;  // no corners to hold: the outline stays
-        return sweep.holds(i) ? 0 : -1;
-    };
-    // Records are in x order: those within the box's x range are one stretch,
-    // and there only y needs a test.
-    int32_t i = lo;
-    for (; i <= hi && !(v[i].x > box.x0); ++i)
-        if (const int seen = look(i)) return seen > 0;
-    for (; i <= hi && v[i].x < box.x1; ++i) {
-        const float y = v[i].y;
-        if (y > box.y0 && y < box.y1) continue;
-        if (const int seen = look(i)) return seen > 0;
-    }
-    for (; i <= hi; ++i)
-        if (const int seen = look(i)) return seen > 0;
-    return true;
+    return everyRecordInside(v, lo, hi, hullOf(v, outline));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hull/float_rules.h"
 #include "hull/hull_vertex.h"
 
 // Exact sign of the doubled signed area of the triangle a, b, c: +1 when
@@ -11,7 +12,7 @@
 // Defined for every finite float, subnormals and values near the float
 // limit included; for infinities or NaNs the answer means nothing (0 for
 // NaN), but it is always one of -1, 0, +1.
-int exactOrientation(const HullVertex& a, const HullVertex& b, const HullVertex& c);
+[[gnu::always_inline]] inline int exactOrientation(const HullVertex& a, const HullVertex& b, const HullVertex& c);
 
 namespace orientation_detail {
 
@@ -28,7 +29,8 @@ int expansionSign(const HullVertex& a, const HullVertex& b, const HullVertex& c)
 }  // namespace orientation_detail
 
 // Nearly every call is decided in double; only nearly collinear triples take
-// the exact sum.
+// the exact sum. Always inlined: the chains and the check call it from
+// several places, and a call costs as much as the filter.
 inline int exactOrientation(const HullVertex& a, const HullVertex& b, const HullVertex& c) {
     const double left = (double(b.x) - a.x) * (double(c.y) - a.y);
     const double right = (double(b.y) - a.y) * (double(c.x) - a.x);

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "hull/float_rules.h"
 #include "hull/hull_vertex.h"
+
+// Sides are taken against the line directed from a tangent's left end to its
+// right end: positive (left of the line) is "above", negative "below".
 
 // Doubled areas below this magnitude (strictly) count as "on the line". It is
 // absolute, in squared coordinate units, and does not scale with the figure.
 inline constexpr float sideTolerance = 0.00001f;
 
-// Side class of probe against the line directed from leftEnd to rightEnd:
-// 0 below (right of it), 1 on, 2 above (left of it). The doubled signed area
-// is taken from float differences at leftEnd, the products and their
-// difference in double, rounded to float; within the tolerance it is on the
-// line, and so is a side that is not a number (differences that overflowed).
+// Doubled signed area of leftEnd, rightEnd, probe: float differences taken
+// at leftEnd, the products and their difference in double, rounded to float.
 inline float sideValue(const HullVertex& leftEnd, const HullVertex& rightEnd, const HullVertex& probe) {
     const float dx = leftEnd.x - rightEnd.x;
     const float dy = leftEnd.y - rightEnd.y;
@@ -19,20 +26,49 @@ inline float sideValue(const HullVertex& leftEnd, const HullVertex& rightEnd, co
     return static_cast<float>(double(dx) * double(py) - double(dy) * double(px));
 }
 
-inline int sideClass(const HullVertex& leftEnd, const HullVertex& rightEnd, const HullVertex& probe) {
-    const float side = sideValue(leftEnd, rightEnd, probe);
-    // |side| >= tolerance with side > 0 is side >= tolerance, and so on:
-    // the same classes as comparing the magnitude first.
-    return 1 + (side >= sideTolerance) - (side <= -sideTolerance);
+// The side classes of two probes as bits, bit 0 the first probe, bit 1 the
+// second: `above` where the side value reaches the tolerance, `below` where
+// it reaches its negative; a probe in neither is on the line, and so is one
+// whose side is not a number (differences that overflowed). Sides that
+// straddle the tolerance make any branch on one class as good as random, and
+// compilers turn comparisons of floats into branches: vector compares give
+// the classes as bits.
+struct SideBits {
+    int above;
+    int below;
+};
+
+inline SideBits sideBits(float first, float second) {
+#if defined(__SSE2__)
+    const __m128 both = _mm_unpacklo_ps(_mm_set_ss(first), _mm_set_ss(second));
+    return SideBits{_mm_movemask_ps(_mm_cmpge_ps(both, _mm_set1_ps(sideTolerance))) & 3,
+                    _mm_movemask_ps(_mm_cmple_ps(both, _mm_set1_ps(-sideTolerance))) & 3};
+#else
+    return SideBits{int(first >= sideTolerance) | int(second >= sideTolerance) << 1,
+                    int(first <= -sideTolerance) | int(second <= -sideTolerance) << 1};
+#endif
 }
 
-// Sides of firstProbe and secondProbe relative to the line directed from
-// leftEnd to rightEnd; positive (left of the line) is "above". Returns
-// 3 * class(firstSide) + class(secondSide) + 1 with below 0, on 1, above 2,
-// so always 1..9.
-inline int classifyTangent(const HullVertex* vertices, int32_t leftEnd, int32_t rightEnd, int32_t firstProbe,
-                           int32_t secondProbe) {
+// The sides of firstProbe and secondProbe against the line from leftEnd to
+// rightEnd. Always inlined: the compiler would otherwise call it from each
+// of the four steps, and the search would lose a tenth of its speed.
+[[gnu::always_inline]] inline SideBits tangentSides(const HullVertex* vertices, int32_t leftEnd, int32_t rightEnd, int32_t firstProbe,
+                             int32_t secondProbe) {
     const HullVertex& l = vertices[leftEnd];
     const HullVertex& r = vertices[rightEnd];
-    return 3 * sideClass(l, r, vertices[firstProbe]) + sideClass(l, r, vertices[secondProbe]) + 1;
+    return sideBits(sideValue(l, r, vertices[firstProbe]), sideValue(l, r, vertices[secondProbe]));
+}
+
+// The nine-way code of two sides: 3 * class(first) + class(second) + 1, with
+// the classes below 0, on 1, above 2; so always 1..9.
+inline int tangentCode(SideBits sides) {
+    const int firstClass = 1 + (sides.above & 1) - (sides.below & 1);
+    const int secondClass = 1 + (sides.above >> 1) - (sides.below >> 1);
+    return 3 * firstClass + secondClass + 1;
+}
+
+// The code of firstProbe and secondProbe against the line from leftEnd to rightEnd.
+inline int classifyTangent(const HullVertex* vertices, int32_t leftEnd, int32_t rightEnd, int32_t firstProbe,
+                           int32_t secondProbe) {
+    return tangentCode(tangentSides(vertices, leftEnd, rightEnd, firstProbe, secondProbe));
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 // The stream the tangent search writes its trace to: standard output in the
 // program; tests point it elsewhere to read the trace back.
@@ -23,18 +24,15 @@ extern std::size_t used;
 // Hands the collected pieces to traceStream.
 void flushTrace();
 
-template <std::size_t N>
-inline void traceText(const char (&text)[N]) {
+// Every piece of the trace goes through here: reported to the observer
+// just before it is collected.
+template <typename Observer>
+inline void writeTrace(Observer& observer, std::string_view piece) {
     using namespace trace_detail;
-    if (used + (N - 1) > capacity) flushTrace();
-    std::memcpy(buffer + used, text, N - 1);
-    used += N - 1;
-}
-
-inline void traceChar(char c) {
-    using namespace trace_detail;
-    if (used == capacity) flushTrace();
-    buffer[used++] = c;
+    observer.trace(piece.data(), piece.size());
+    if (used + piece.size() > capacity) flushTrace();
+    std::memcpy(buffer + used, piece.data(), piece.size());
+    used += piece.size();
 }
 
 // Flushes the trace when it goes out of scope, on every way out.

@@ -75,13 +75,3 @@ void displayScene() {
     glFlush();
     glutSwapBuffers();
 }
-
-void addLine(Line line, ColorIndex color) {
-    line.color = color;
-    sceneLines.push_back(line);
-}
-
-void addCircle(Circle circle, ColorIndex color) {
-    circle.color = color;
-    sceneCircles.push_back(circle);
-}

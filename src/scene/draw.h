@@ -49,9 +49,3 @@ void drawCircle(const Circle& circle);
 // stacking order, then flush and swap. GLUT display and idle callback. Draws
 // in whatever frame the current matrices define and selects no matrix mode.
 void displayScene();
-
-// Lines and circles for whoever wants them; the program itself adds none.
-// Unlike points and segments they leave the bounds alone: a line has no
-// extent of its own to frame.
-void addLine(Line line, ColorIndex color);
-void addCircle(Circle circle, ColorIndex color);

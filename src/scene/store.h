@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "pages/prefault.h"
+
 // Index into the palette: 0 red, 1 green, 2 blue, 3 yellow, 4 orange,
 // 5 magenta, 6 cyan, 7 purple, 8 white, 9 black; other values set no colour.
 using ColorIndex = int32_t;
@@ -42,12 +44,6 @@ struct Circle {
     float radius = 0;
     ColorIndex color = colorBlack;
 };
-
-// Asks the kernel to map every whole page inside the `bytes` at `block` now,
-// in one call, instead of by a page fault on the first write to each of
-// them: memory that is about to be written from end to end. Only advice;
-// the memory works the same without it, as on kernels before 5.14.
-void prefaultPages(void* block, std::size_t bytes) noexcept;
 
 // Append-only, kept in order of appending, walked front to back. Elements
 // live in blocks that are never moved or copied, so the list appends in
@@ -139,14 +135,6 @@ public:
     }
     bool empty() const { return size() == 0; }
 
-    const T& operator[](std::size_t i) const {
-        const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), i,
-                                            [](std::size_t index, const Block& b) { return index < b.first; });
-        const Block& b = *(after - 1);
-        return b.data[i - b.first];
-    }
-    const T& front() const { return *blocks_.front().data; }
-
     const_iterator begin() const {
         if (blocks_.empty()) return end();
         return const_iterator(blocks_.data(), blocks_.data() + blocks_.size() - 1, blocks_.front().data, end_);
@@ -212,6 +200,12 @@ void addPoint(Point point, ColorIndex color);
 // Stores a copy with the segment's own colour set to `color` (the ends keep
 // theirs) and widens the bounds by both ends.
 void addSegment(Segment segment, ColorIndex color);
+
+// Lines and circles for whoever wants them; the program itself adds none.
+// Unlike points and segments they leave the bounds alone: a line has no
+// extent of its own to frame.
+void addLine(Line line, ColorIndex color);
+void addCircle(Circle circle, ColorIndex color);
 
 // Does what addPoint(pointAt(i), color) for i = 0 .. count - 1 does, in that
 // order, without the per-call work: for recording millions of points.

@@ -1,9 +1,8 @@
 #include "viewer/viewer.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "scene/draw.h"
 #include "viewer/navigation.h"
@@ -46,7 +45,7 @@ double farPlaneFor(float viewDistance) {
     return viewFar;
 }
 
-[[noreturn]] void runViewer(int argc, char** argv) {
+void runViewer(int argc, char** argv, WindowClose onClose) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(initialWindowWidth, initialWindowHeight);
@@ -75,7 +74,6 @@ double farPlaneFor(float viewDistance) {
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);
     glutReshapeFunc(onReshape);
+    if (onClose == WindowClose::returns) glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
-    // freeglut's main loop ends the process itself when the window goes.
-    std::exit(0);
 }

@@ -37,6 +37,11 @@ extern float viewCenterX;
 extern float viewCenterY;
 extern float viewDistance;
 
-// Opens the window on the finished scene and runs GLUT's main loop; does not
-// return. The command line goes to glutInit unchanged.
-[[noreturn]] void runViewer(int argc, char** argv);
+// What closing the window does: freeglut ends the process there, with
+// status 0, or its main loop returns and so does runViewer.
+enum class WindowClose { endsProgram, returns };
+
+// Opens the window on the finished scene and runs GLUT's main loop. The
+// command line goes to glutInit unchanged. Comes back only once the window
+// is closed, and only when `onClose` says so.
+void runViewer(int argc, char** argv, WindowClose onClose);

@@ -13,6 +13,7 @@
 
 #include "hull/build.h"
 #include "hull/trace.h"
+#include "hull/vertex_sort.h"
 #include "support/exact_reference.h"
 
 namespace {

@@ -47,8 +47,10 @@ namespace {
 pid_t spawnProgram(const fs::path& workDir, const RunOptions& options, const TempDir& capture) {
     const fs::path outFile = capture.path() / "stdout";
     const fs::path errFile = capture.path() / "stderr";
-    const std::string script = options.shellPrefix + " exec \"" HULLVIEW_BINARY "\" >\"" + outFile.string() +
-                               "\" 2>\"" + errFile.string() + "\"";
+    const std::string stdoutRedirect =
+        options.stdoutRedirect.empty() ? ">\"" + outFile.string() + "\"" : options.stdoutRedirect;
+    const std::string script = options.shellPrefix + " exec \"" HULLVIEW_BINARY "\" " + stdoutRedirect + " 2>\"" +
+                               errFile.string() + "\"";
 
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");

@@ -32,6 +32,9 @@ struct RunOptions {
     // then gives up, so the run ends by itself.
     bool keepDisplay = false;
     std::vector<std::string> extraEnvironment;
+    // Shell redirection of standard output in place of the capture, e.g.
+    // ">/dev/full" or ">&-" (closed); `out` then stays empty.
+    std::string stdoutRedirect;
 };
 
 struct RunResult {
