@@ -16,6 +16,7 @@
 #include "hull/build.h"
 #include "hull/build_observed.h"
 #include "hull/trace.h"
+#include "hull/vertex_sort.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "explain/svg.h"
 #include "explain_checks.h"
 #include "hull/build.h"
+#include "hull/vertex_sort.h"
 #include "support/command_runner.h"
 #include "support/png_image.h"
 #include "support/program_runner.h"

@@ -16,6 +16,7 @@
 #include "explain/text_out.h"
 #include "explain_checks.h"
 #include "hull/build.h"
+#include "hull/vertex_sort.h"
 #include "hull/build_observed.h"
 #include "hull_checks.h"
 #include "point_families.h"
