@@ -12,8 +12,10 @@ namespace {
 constexpr double sideMargin = 34;
 constexpr double topMargin = 44;
 constexpr double bottomMargin = topMargin;  // so the box's centre is the picture's
-// Faint records beyond this many are left out of a join's picture.
-constexpr int32_t faintRecordLimit = 5000;
+// Faint records beyond this many are left out of a join's picture: a narrow
+// join of a large input has thousands in its frame, and they would make each
+// picture hundreds of kilobytes.
+constexpr int32_t faintRecordLimit = 1000;
 // The outline's picture leaves out the records off the outline beyond this
 // many, and its corner marks beyond that many corners.
 constexpr int32_t outlinePictureRecords = 20000;
