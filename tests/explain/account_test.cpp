@@ -170,6 +170,35 @@ TEST(Account, BaseCaseTurnAtTheTolerance) {
     }
 }
 
+// Why a join failed, in each of the four ways, and the exact hull its range
+// was linked as: records 0..3, linked 0 -> 3 -> 0 after the failure.
+TEST(Account, AFailedJoinSaysWhy) {
+    const struct {
+        JoinFailure failure;
+        const char* why;
+    } cases[] = {
+        {JoinFailure::upperStepBound, "the upper search reached its step bound"},
+        {JoinFailure::lowerStepBound, "the lower search reached its step bound"},
+        {JoinFailure::loCutOff, "these tangents would cut off record 0, the first of the range"},
+        {JoinFailure::hiCutOff, "these tangents would cut off record 3, the last of the range"},
+    };
+    std::vector<HullVertex> v = {{0, 0, 3, 3}, {1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}};
+    for (const auto& c : cases) {
+        Capture capture;
+        {
+            TextOut out(capture.stream());
+            Account account(out);
+            account.joinBegins(v.data(), 0, 1, 3);
+            account.joinFails(v.data(), 0, 3, c.failure);
+            account.joinEnds(v.data(), 0, 3);
+        }
+        EXPECT_EQ(capture.text(), std::string("join 0..3: left half 0..1, right half 2..3\n"
+                                              "  start: upper tangent 0-3, lower tangent 0-3\n"
+                                              "  the join fails: ") +
+                                      c.why + "\n  so the range is linked as its exact hull, corners only: 0 -> 3 -> 0\n");
+    }
+}
+
 TEST(TextOut, AFailedWriteIsReported) {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);

@@ -54,6 +54,7 @@ struct UsageCase {
     const char* name;
     std::vector<std::string> args;
     const char* message;  // standard error, one line
+    friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Usage : public ::testing::TestWithParam<UsageCase> {};
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoSuchFile", {"absent.txt"}, "hullview-explain: cannot read absent.txt\n"},
         UsageCase{"FileIsAFolder", {"folder"}, "hullview-explain: cannot read folder\n"},
         UsageCase{"FolderUnderAFile", {"--svg", "koord.txt/pictures"},
-                  "hullview-explain: cannot create koord.txt/pictures: Not a directory\n"}),
+                  "hullview-explain: cannot create koord.txt/pictures: Not a directory\n"},
+        UsageCase{"FolderIsAFile", {"--svg", "koord.txt"}, "hullview-explain: cannot create koord.txt: Not a directory\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Explain, NoKoordTxtInTheFolder) {
@@ -165,6 +167,32 @@ TEST(Explain, TheReadmeShowsTheWorkedJoinsAccount) {
               slurp(sourceDir / "tests" / "explain" / "accounts" / "worked-join.txt"));
 }
 
+// Joins that fail in the real build, each in its own way, as the account tells it.
+TEST(Explain, FailedJoinsOfTheRealBuild) {
+    const struct {
+        const char* name;
+        const char* koord;
+        const char* lines;
+    } cases[] = {
+        // sorted input on a line but for a few thousandths: the upper search circles until its bound
+        {"UpperStepBound",
+         "82 164\n58 116\n87 174\n75 150\n42 84\n54 108.000999\n32 64.0009995\n96 192.001007\n74 148\n11 22\n2 4\n",
+         "  the join fails: the upper search reached its step bound\n"
+         "  so the range is linked as its exact hull, corners only: 0 -> 9 -> 10 -> 2 -> 0\n"},
+        // copies of (0, 1) and (3, 2) taken for tangent ends
+        {"LastRecordCutOff", "2 2\n1 2\n0 1\n3 2\n0 1\n0 1\n3 3\n",
+         "  the join fails: these tangents would cut off record 3, the last of the range\n"
+         "  so the range is linked as its exact hull, corners only: 0 -> 3 -> 0\n"},
+    };
+    for (const auto& c : cases) {
+        const TempDir dir;
+        dir.write("koord.txt", c.koord);
+        const CommandResult run = explain({}, dir.path());
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_NE(run.out.find(c.lines), std::string::npos) << c.name << "\n" << run.out;
+    }
+}
+
 // ---- the same build as hullview's ----
 
 // On every example: the trace the account quotes is hullview's console after
@@ -209,7 +237,8 @@ TEST(SameBuild, SeededSweep) {
     const SweepFamily families[] = {
         {"ScreenScatter", screenScatter}, {"GridOnce", gridOnce},       {"ScreenCircle", screenCircle},
         {"FarClusters", farClusters},     {"DenseCircle", denseCircle}, {"GridWithRepeats", gridWithRepeats},
-        {"UnitSquare", square<100>},      {"TinySquare", square<5>},    {"Subnormal", subnormal},
+        {"UnitSquare", square<100>},      {"ThreeSquare", square<300>}, {"TinySquare", square<5>},
+        {"Subnormal", subnormal},
         {"Huge", huge},
     };
     const int sizes[] = {4, 5, 6, 7, 9, 12, 17, 31, 64, 100, 300, 1000};
