@@ -109,7 +109,8 @@ TEST(Explain, AFailedWriteOfTheAccountIsStatusOne) {
     EXPECT_EQ(run.err, "hullview-explain: cannot write the account: No space left on device\n");
 }
 
-TEST(Explain, FewerThanTwoPoints) {
+// No points, one point (no hull), and two (the smallest build), with pictures asked for.
+TEST(Explain, TheSmallestInputs) {
     const struct {
         const char* koord;
         const char* account;
@@ -121,6 +122,15 @@ TEST(Explain, FewerThanTwoPoints) {
                   "sorted by x, then y; every line below names the records by these numbers:\n"
                   "  0 (5, 7)\n"
                   "one point: no hull to build, and no trace\n"},
+        {"3 4\n1 2\n", "2 points read (hullview prints \"\\nuneto: 2\", and its trace follows on that line)\n"
+                       "sorted by x, then y; every line below names the records by these numbers:\n"
+                       "  0 (1, 2)\n"
+                       "  1 (3, 4)\n"
+                       "base case 0..1: two records, each the other's prev and next: 0 -> 1 -> 0\n"
+                       "final check against the exact hull: the outline holds every corner; the walk's outline is kept\n"
+                       "outline, counter-clockwise from record 0 as the window draws it (2 records):\n"
+                       "  0 (1, 2)\n"
+                       "  1 (3, 4)\n"},
     };
     for (const auto& c : cases) {
         const TempDir dir;
