@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "explain/cycle.h"
 #include "hull/build.h"
 
 std::string_view codeMeaning(int code) {
@@ -27,19 +28,6 @@ std::string_view endName(TangentEnd end) {
 namespace {
 
 bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
-
-bool positionBefore(const HullVertex& a, const HullVertex& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
-
-// Records of the cycle by next from `start`, at most `bound` of them.
-std::vector<int32_t> cycleOf(const HullVertex* v, int32_t start, int32_t bound) {
-    std::vector<int32_t> cycle;
-    int32_t at = start;
-    do {
-        cycle.push_back(at);
-        at = v[at].next;
-    } while (at != start && at >= 0 && static_cast<int32_t>(cycle.size()) < bound);
-    return cycle;
-}
 
 // Which neighbour a move went to. A half of two records has prev == next;
 // then the rule names it: prev for a neighbour on the wrong side, next for
@@ -165,8 +153,12 @@ void Account::joinFails(const HullVertex*, int32_t lo, int32_t hi, JoinFailure f
     switch (failure) {
         case JoinFailure::upperStepBound: out_ << "the upper search reached its step bound\n"; break;
         case JoinFailure::lowerStepBound: out_ << "the lower search reached its step bound\n"; break;
-        case JoinFailure::loCutOff: out_ << "these tangents would cut off record " << lo << ", the first of the range\n"; break;
-        case JoinFailure::hiCutOff: out_ << "these tangents would cut off record " << hi << ", the last of the range\n"; break;
+        case JoinFailure::loCutOff:
+            out_ << "these tangents would cut off record " << lo << ", the first of the range\n";
+            break;
+        case JoinFailure::hiCutOff:
+            out_ << "these tangents would cut off record " << hi << ", the last of the range\n";
+            break;
     }
 }
 
@@ -196,7 +188,7 @@ void Account::finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept)
     out_ << "the walk's outline misses a corner\n";
     walkOutline_.clear();
     for (const int32_t i : cycleOf(v, lo, hi - lo + 1)) walkOutline_.push_back(v[i]);
-    std::sort(walkOutline_.begin(), walkOutline_.end(), positionBefore);
+    std::sort(walkOutline_.begin(), walkOutline_.end(), sortsBefore);
 }
 
 void Account::buildEnds(const HullVertex* v, int32_t lo, int32_t hi) {
@@ -205,7 +197,7 @@ void Account::buildEnds(const HullVertex* v, int32_t lo, int32_t hi) {
         out_ << "  missed:";
         bool first = true;
         for (const int32_t i : outline) {
-            const auto at = std::lower_bound(walkOutline_.begin(), walkOutline_.end(), v[i], positionBefore);
+            const auto at = std::lower_bound(walkOutline_.begin(), walkOutline_.end(), v[i], sortsBefore);
             if (at != walkOutline_.end() && samePosition(*at, v[i])) continue;
             out_ << (first ? " " : ", ");
             record(v, i);

@@ -6,20 +6,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "explain/cycle.h"
 #include "explain/text_out.h"
 
 namespace {
-
-// Records of the cycle by next from `start`, at most `bound` of them.
-std::vector<int32_t> cycleOf(const HullVertex* v, int32_t start, int32_t bound) {
-    std::vector<int32_t> cycle;
-    int32_t at = start;
-    do {
-        cycle.push_back(at);
-        at = v[at].next;
-    } while (at != start && at >= 0 && static_cast<int32_t>(cycle.size()) < bound);
-    return cycle;
-}
 
 void writeEscaped(TextOut& out, std::string_view text) {
     std::size_t plain = 0;
