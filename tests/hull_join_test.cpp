@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "hull/build.h"
-#include "hull/build_observer.h"
 #include "hull/tangent.h"
 #include "hull/tangent_steps.h"
 #include "hull_checks.h"
@@ -99,13 +98,12 @@ TEST_P(TangentStep, MovesAsTheTableSays) {
     v[1].next = 3;
     int32_t end = 1;
     TraceCapture trace;
-    NoObserver none;
     int moved = 0;
     switch (c.step) {
-        case Step::upperLeft: moved = stepUpperLeft(v.data(), 0, end, none); break;
-        case Step::upperRight: moved = stepUpperRight(v.data(), 0, end, none); break;
-        case Step::lowerLeft: moved = stepLowerLeft(v.data(), 0, end, none); break;
-        case Step::lowerRight: moved = stepLowerRight(v.data(), 0, end, none); break;
+        case Step::upperLeft: moved = stepUpperLeft(v.data(), 0, end); break;
+        case Step::upperRight: moved = stepUpperRight(v.data(), 0, end); break;
+        case Step::lowerLeft: moved = stepLowerLeft(v.data(), 0, end); break;
+        case Step::lowerRight: moved = stepLowerRight(v.data(), 0, end); break;
     }
     EXPECT_EQ(end, c.expectedEnd);
     EXPECT_EQ(moved, c.expectedEnd == 1 ? 0 : 1);

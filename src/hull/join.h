@@ -16,9 +16,9 @@
 // its range is then linked as its exact convex hull instead (the trace
 // written stays). So the range always ends as one closed cycle through lo
 // and hi. The trace stays in the trace buffer until flushTrace (the build
-// flushes once, at its end).
-template <typename Observer>
-void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer& observer);
+// flushes once, at its end). Called with three arguments it watches nothing.
+template <typename Observer = NoObserver>
+void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer&& observer = Observer{});
 
 namespace join_detail {
 
@@ -139,7 +139,7 @@ inline void relink(HullVertex* v, const TangentSearch& s) {
 }  // namespace join_detail
 
 template <typename Observer>
-inline void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer& observer) {
+inline void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer&& observer) {
     using namespace join_detail;
     const int64_t stepLimit = searchStepsPerRecord * (int64_t(hi) - lo + 1);
     TangentSearch s{lo, hi, lo, hi};

@@ -13,6 +13,7 @@
 // observer. The upper steps move towards a neighbour above the tangent, the
 // lower towards one below; on the line only inward, towards the other half.
 // stepUpperLeft writes the digit of codes 6..9 to the trace as it moves.
+// Called with three arguments they watch nothing, as in hullview's build.
 // Inline, so that the search's loops see through them.
 
 namespace step_detail {
@@ -69,22 +70,22 @@ inline int step(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd, Obser
 
 }  // namespace step_detail
 
-template <typename Observer>
-inline int stepUpperLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& upperLeft, Observer& observer) {
+template <typename Observer = NoObserver>
+inline int stepUpperLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& upperLeft, Observer&& observer = Observer{}) {
     return step_detail::step<TangentEnd::upperLeft>(vertices, rightEnd, upperLeft, observer);
 }
 
-template <typename Observer>
-inline int stepUpperRight(const HullVertex* vertices, int32_t leftEnd, int32_t& upperRight, Observer& observer) {
+template <typename Observer = NoObserver>
+inline int stepUpperRight(const HullVertex* vertices, int32_t leftEnd, int32_t& upperRight, Observer&& observer = Observer{}) {
     return step_detail::step<TangentEnd::upperRight>(vertices, leftEnd, upperRight, observer);
 }
 
-template <typename Observer>
-inline int stepLowerLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& lowerLeft, Observer& observer) {
+template <typename Observer = NoObserver>
+inline int stepLowerLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& lowerLeft, Observer&& observer = Observer{}) {
     return step_detail::step<TangentEnd::lowerLeft>(vertices, rightEnd, lowerLeft, observer);
 }
 
-template <typename Observer>
-inline int stepLowerRight(const HullVertex* vertices, int32_t leftEnd, int32_t& lowerRight, Observer& observer) {
+template <typename Observer = NoObserver>
+inline int stepLowerRight(const HullVertex* vertices, int32_t leftEnd, int32_t& lowerRight, Observer&& observer = Observer{}) {
     return step_detail::step<TangentEnd::lowerRight>(vertices, leftEnd, lowerRight, observer);
 }
