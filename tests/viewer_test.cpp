@@ -92,6 +92,18 @@ std::ostream& operator<<(std::ostream& os, const Box& b) {
     return os << "(" << b.minX << ", " << b.minY << ")-(" << b.maxX << ", " << b.maxY << ")";
 }
 
+// What runViewer sets up from the bounds before the first reshape: the view
+// parameters and the model-view framing.
+void loadFraming(const Point& minimum, const Point& maximum) {
+    const ViewParameters view = computeViewParameters(minimum, maximum);
+    viewCenterX = view.centerX;
+    viewCenterY = view.centerY;
+    viewDistance = view.distance;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+}
+
 // The first frame of a scene as the program draws it: framed from the
 // bounds, then either the program's own reshape or the same reshape with the
 // far plane fixed at 1000, as it was for every scene.
@@ -124,13 +136,7 @@ protected:
     enum class FarPlane { fixedAtAThousand, program };
 
     static std::vector<uint8_t> render(FarPlane far) {
-        const ViewParameters view = computeViewParameters(boundsMin, boundsMax);
-        viewCenterX = view.centerX;
-        viewCenterY = view.centerY;
-        viewDistance = view.distance;
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+        loadFraming(boundsMin, boundsMax);
         if (far == FarPlane::program) {
             onReshape(windowWidth, windowHeight);
         } else {
@@ -333,13 +339,7 @@ protected:
         lastMouseY = 0;
         panActive = zoomActive = rotateActive = false;
         grabPoint = Point{0, 0};
-        const ViewParameters view = computeViewParameters(Point{0, 0}, Point{120, 120});
-        viewCenterX = view.centerX;
-        viewCenterY = view.centerY;
-        viewDistance = view.distance;
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+        loadFraming(Point{0, 0}, Point{120, 120});
         onReshape(width, height);
         gl_recorder::resetRedisplayRequests();
     }
