@@ -747,8 +747,8 @@ TEST_F(Navigation, PressLeavesTheNearPlaneExactlyWhereTheScenePlaneIsInView) {
         press(buttons[anyButton(random)], inWindow(random), inWindow(random));
         onMouse(GLUT_LEFT_BUTTON, GLUT_UP, lastMouseX, lastMouseY);
     }
-    std::printf("%d presses: the mend changed %d, the scene plane in view for %d (out of view: %d behind the eye, "
-                "%d nearer than the near plane, %d beyond the far plane)\n",
+    std::printf("%d presses: %d grabbed off the near plane, the scene plane in view for %d "
+                "(out of view: %d behind the eye, %d nearer than the near plane, %d beyond the far plane)\n",
                 presses, changed, inView, behindTheEye, nearerThanNear, beyondFar);
     EXPECT_EQ(changed, inView);
     EXPECT_EQ(disagreements, 0) << "first: " << firstDisagreement;
