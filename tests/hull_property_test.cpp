@@ -47,6 +47,21 @@ bool sameLinks(const std::vector<HullVertex>& a, const std::vector<HullVertex>& 
     return true;
 }
 
+// Calls check(points, where) on every sorted set of the family, each size
+// with each seed, and stops at the first set that fails fatally.
+template <typename Check>
+void forEachSet(const Family& family, Check check) {
+    for (int count : family.sizes) {
+        for (uint32_t seed = 1; seed <= family.seeds; ++seed) {
+            std::mt19937 random(seed * 7919u + static_cast<uint32_t>(count));
+            std::vector<HullVertex> v = family.make(random, count);
+            std::sort(v.begin(), v.end(), sortsBefore);
+            check(v, std::to_string(count) + " points, seed " + std::to_string(seed));
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
 class HullProperty : public ::testing::TestWithParam<Family> {};
 
 TEST_P(HullProperty, WalkWhereItIsRightExactHullWhereItIsNot) {
@@ -54,73 +69,59 @@ TEST_P(HullProperty, WalkWhereItIsRightExactHullWhereItIsNot) {
     int sets = 0;
     int walkWrong = 0;
     int changed = 0;
-    for (int count : family.sizes) {
-        for (uint32_t seed = 1; seed <= family.seeds; ++seed) {
-            std::mt19937 random(seed * 7919u + static_cast<uint32_t>(count));
-            std::vector<HullVertex> v = family.make(random, count);
-            std::sort(v.begin(), v.end(), sortsBefore);
-            const int32_t size = static_cast<int32_t>(v.size());
-            const std::string where = std::to_string(count) + " points, seed " + std::to_string(seed);
+    forEachSet(family, [&](std::vector<HullVertex>& v, const std::string& where) {
+        const int32_t size = static_cast<int32_t>(v.size());
+        std::vector<HullVertex> plain = v;
+        const reference_walk::Outcome walk = reference_walk::run(plain);
+        const bool walkRight = walk.everyJoinClosed && hull_checks::keepsEveryCorner(plain.data(), size);
 
-            std::vector<HullVertex> plain = v;
-            const reference_walk::Outcome walk = reference_walk::run(plain);
-            const bool walkRight = walk.everyJoinClosed && hull_checks::keepsEveryCorner(plain.data(), size);
+        hull_checks::TraceCapture capture;
+        buildHull(v.data(), 0, size - 1);
+        const std::string trace = capture.text();
 
-            hull_checks::TraceCapture capture;
-            buildHull(v.data(), 0, size - 1);
-            const std::string trace = capture.text();
-
-            ++sets;
-            walkWrong += !walkRight;
-            const bool differs = trace != walk.trace || !sameLinks(v, plain);
-            changed += differs;
-            ASSERT_FALSE(differs && walkRight) << where << ": changed a walk that was right";
-            ASSERT_TRUE(hull_checks::isValidOutline(v.data(), size, -1)) << where;
-            ASSERT_TRUE(hull_checks::keepsEveryCorner(v.data(), size)) << where;
-            if (walk.everyJoinClosed && !walkRight) {
-                // only the finished outline was wrong: the trace is the walk's, the outline the exact hull
-                ASSERT_EQ(trace, walk.trace) << where;
-                ASSERT_TRUE(hull_checks::isExactHull(v.data(), size)) << where;
-            }
-            if (family.shape == Family::convexEncloses) {
-                ASSERT_TRUE(hull_checks::isValidOutline(v.data(), size, 0.01L)) << where;
-            }
-            if (family.shape != Family::cornersOnly) {
-                ASSERT_TRUE(hull_checks::enclosesAll(v.data(), size, 0.001L)) << where;
-            }
+        ++sets;
+        walkWrong += !walkRight;
+        const bool differs = trace != walk.trace || !sameLinks(v, plain);
+        changed += differs;
+        ASSERT_FALSE(differs && walkRight) << where << ": changed a walk that was right";
+        ASSERT_TRUE(hull_checks::isValidOutline(v.data(), size, -1)) << where;
+        ASSERT_TRUE(hull_checks::keepsEveryCorner(v.data(), size)) << where;
+        if (walk.everyJoinClosed && !walkRight) {
+            // only the finished outline was wrong: the trace is the walk's, the outline the exact hull
+            ASSERT_EQ(trace, walk.trace) << where;
+            ASSERT_TRUE(hull_checks::isExactHull(v.data(), size)) << where;
         }
-    }
+        if (family.shape == Family::convexEncloses) {
+            ASSERT_TRUE(hull_checks::isValidOutline(v.data(), size, 0.01L)) << where;
+        }
+        if (family.shape != Family::cornersOnly) {
+            ASSERT_TRUE(hull_checks::enclosesAll(v.data(), size, 0.001L)) << where;
+        }
+    });
+    if (HasFatalFailure()) return;
     std::printf("%s: %d sets, the walk wrong on %d, the build changed %d\n", family.name, sets, walkWrong, changed);
 }
 
 // An observer sees the very trace the build writes, piece by piece, and
 // watching changes neither the trace nor the links.
 TEST_P(HullProperty, ObserverSeesTheBuildsOwnTrace) {
-    const Family& family = GetParam();
-    for (int count : family.sizes) {
-        for (uint32_t seed = 1; seed <= family.seeds; ++seed) {
-            std::mt19937 random(seed * 7919u + static_cast<uint32_t>(count));
-            std::vector<HullVertex> v = family.make(random, count);
-            std::sort(v.begin(), v.end(), sortsBefore);
-            const int32_t size = static_cast<int32_t>(v.size());
-            const std::string where = std::to_string(count) + " points, seed " + std::to_string(seed);
-
-            std::vector<HullVertex> watched = v;
-            std::string trace;
-            {
-                hull_checks::TraceCapture capture;
-                buildHull(v.data(), 0, size - 1);
-                trace = capture.text();
-            }
-            recording_observer::Recorder recorder;
+    forEachSet(GetParam(), [](std::vector<HullVertex>& v, const std::string& where) {
+        const int32_t size = static_cast<int32_t>(v.size());
+        std::vector<HullVertex> watched = v;
+        std::string trace;
+        {
             hull_checks::TraceCapture capture;
-            buildHullObserved(watched.data(), 0, size - 1, recorder);
-            ASSERT_EQ(recorder.pieces, trace) << where;
-            ASSERT_EQ(capture.text(), trace) << where;
-            ASSERT_TRUE(sameLinks(watched, v)) << where;
-            ASSERT_EQ(recorder.events.back(), "buildEnds 0 " + std::to_string(size - 1)) << where;
+            buildHull(v.data(), 0, size - 1);
+            trace = capture.text();
         }
-    }
+        recording_observer::Recorder recorder;
+        hull_checks::TraceCapture capture;
+        buildHullObserved(watched.data(), 0, size - 1, recorder);
+        ASSERT_EQ(recorder.pieces, trace) << where;
+        ASSERT_EQ(capture.text(), trace) << where;
+        ASSERT_TRUE(sameLinks(watched, v)) << where;
+        ASSERT_EQ(recorder.events.back(), "buildEnds 0 " + std::to_string(size - 1)) << where;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -27,6 +27,7 @@ using namespace std::chrono_literals;
 using testing_support::BackgroundProgram;
 using testing_support::PrivateXServer;
 using testing_support::RunOptions;
+using testing_support::RunResult;
 using testing_support::TempDir;
 
 // Three points: the hull is the triangle itself, no join needed. With the
@@ -177,6 +178,17 @@ protected:
         return false;
     }
 
+    // Asks the window to close, waits for the program to end by itself and
+    // collects what it left; the tear-down then has nothing to stop.
+    void closeAndCollect(RunResult& result) {
+        ASSERT_TRUE(sendCloseRequest(server_.display(), window_));
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (program_->running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+        ASSERT_FALSE(program_->running()) << "still running after the close request";
+        result = program_->stop(SIGKILL);
+        program_.reset();
+    }
+
     void drag(int button, int x0, int y0, int x1, int y1) {
         x("xdotool mousemove --window " + window_ + " " + std::to_string(x0) + " " + std::to_string(y0) +
           " mousedown " + std::to_string(button) + " mousemove --window " + window_ + " " + std::to_string(x1) + " " +
@@ -294,17 +306,13 @@ TEST_F(ProgramWindow, ResizeReturnsTheFramingForTheNewSize) {
 }
 
 TEST_F(ProgramWindow, ClosingTheWindowEndsTheProgram) {
-    ASSERT_TRUE(sendCloseRequest(server_.display(), window_));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (program_->running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
-    ASSERT_FALSE(program_->running()) << "still running after the close request";
-    const auto result = program_->stop(SIGKILL);
+    RunResult result;
+    ASSERT_NO_FATAL_FAILURE(closeAndCollect(result));
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, countMessage());
     EXPECT_EQ(result.err.find("writing to standard output"), std::string::npos) << result.err;
     expectNoSanitizerReport(result.err);
-    program_.reset();
 }
 
 // Standard output on a full disk: the failure is said once on standard
@@ -318,11 +326,8 @@ protected:
 TEST_F(FullDiskProgramWindow, OpensAndClosingItEndsWithStatus1) {
     const auto xAxis = Framing{1024, 700}.imageOf(90, 0);
     EXPECT_TRUE(last_.hasNear(xAxis[0], xAxis[1], purple)) << "no axis in the window";
-    ASSERT_TRUE(sendCloseRequest(server_.display(), window_));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (program_->running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
-    ASSERT_FALSE(program_->running()) << "still running after the close request";
-    const auto result = program_->stop(SIGKILL);
+    RunResult result;
+    ASSERT_NO_FATAL_FAILURE(closeAndCollect(result));
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, 1);
     const std::string message = "hullview: writing to standard output failed: No space left on device\n";
@@ -330,7 +335,6 @@ TEST_F(FullDiskProgramWindow, OpensAndClosingItEndsWithStatus1) {
     EXPECT_EQ(result.err.find("writing to standard output", message.size()), std::string::npos)
         << "more than once: " << result.err;
     expectNoSanitizerReport(result.err);
-    program_.reset();
 }
 
 // Scenes whose plane lies 1000 or more in front of the eye: the far plane

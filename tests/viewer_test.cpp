@@ -92,6 +92,18 @@ std::ostream& operator<<(std::ostream& os, const Box& b) {
     return os << "(" << b.minX << ", " << b.minY << ")-(" << b.maxX << ", " << b.maxY << ")";
 }
 
+// What runViewer sets up from the bounds before the first reshape: the view
+// parameters and the model-view framing.
+void loadFraming(const Point& minimum, const Point& maximum) {
+    const ViewParameters view = computeViewParameters(minimum, maximum);
+    viewCenterX = view.centerX;
+    viewCenterY = view.centerY;
+    viewDistance = view.distance;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+}
+
 // The first frame of a scene as the program draws it: framed from the
 // bounds, then either the program's own reshape or the same reshape with the
 // far plane fixed at 1000, as it was for every scene.
@@ -124,13 +136,7 @@ protected:
     enum class FarPlane { fixedAtAThousand, program };
 
     static std::vector<uint8_t> render(FarPlane far) {
-        const ViewParameters view = computeViewParameters(boundsMin, boundsMax);
-        viewCenterX = view.centerX;
-        viewCenterY = view.centerY;
-        viewDistance = view.distance;
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+        loadFraming(boundsMin, boundsMax);
         if (far == FarPlane::program) {
             onReshape(windowWidth, windowHeight);
         } else {
@@ -319,6 +325,19 @@ double windowDepthOf(double x, double y, double z) { return project(x, y, z).dep
 // where the scene point (x, y, 0) shows in the window, GL's y up
 WindowPoint imageOf(double x, double y) { return windowOf(x, y, 0); }
 
+// The clip w of the world point (x, y, z) through the current matrices:
+// positive in front of the eye.
+double clipWOf(double x, double y, double z) {
+    const Matrix mv = modelViewMatrix();
+    const Matrix p = projectionMatrix();
+    double w = 0;
+    for (int row = 0; row < 4; ++row) {
+        const double eye = mv[row] * x + mv[4 + row] * y + mv[8 + row] * z + mv[12 + row];
+        w += p[row * 4 + 3] * eye;
+    }
+    return w;
+}
+
 // The program's state right after runViewer and the first reshape, on
 // bounds (0, 0)-(120, 120): model-view framing, plain perspective.
 class Navigation : public testing_support::GlWindowTest {
@@ -333,13 +352,7 @@ protected:
         lastMouseY = 0;
         panActive = zoomActive = rotateActive = false;
         grabPoint = Point{0, 0};
-        const ViewParameters view = computeViewParameters(Point{0, 0}, Point{120, 120});
-        viewCenterX = view.centerX;
-        viewCenterY = view.centerY;
-        viewDistance = view.distance;
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(-viewCenterX, -viewCenterY, -viewDistance);
+        loadFraming(Point{0, 0}, Point{120, 120});
         onReshape(width, height);
         gl_recorder::resetRedisplayRequests();
     }
@@ -663,6 +676,88 @@ INSTANTIATE_TEST_SUITE_P(
                       PanCase{"ZoomedInUntilThePlaneIsBehindTheEye", GLUT_MIDDLE_BUTTON, 1550, 50, 50, false},
                       PanCase{"ZoomedOutUntilThePlaneIsBeyondTheFarPlane", GLUT_MIDDLE_BUTTON, 0, 50, 3300, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Over random scenes and random drags from their first framing, zooming
+// past either clipping plane too, a press grabs a point off the near plane
+// exactly where the scene plane lies in front of the eye within the clipping
+// range. Whether it does is judged here from the scene origin, another point
+// of the plane than the one the program projects: its clip w and its window
+// depth through gluProject.
+TEST_F(Navigation, PressLeavesTheNearPlaneExactlyWhereTheScenePlaneIsInView) {
+    std::mt19937 random(20250614);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> inWindow(0, width - 1);
+    std::uniform_int_distribution<int> aroundWindow(-width, 2 * width);
+    std::uniform_int_distribution<int> zoomStep(-1800, 3000);
+    std::uniform_int_distribution<int> anyButton(0, 2);
+    std::uniform_int_distribution<int> upTo(0, 5);
+    const int buttons[] = {GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON, GLUT_RIGHT_BUTTON};
+    int presses = 0;
+    int changed = 0;
+    int inView = 0;
+    int behindTheEye = 0;
+    int nearerThanNear = 0;
+    int beyondFar = 0;
+    int disagreements = 0;
+    std::string firstDisagreement;
+
+    auto press = [&](int button, int x, int y) {
+        const double w = clipWOf(0, 0, 0);
+        const double depth = windowDepthOf(0, 0, 0);
+        const bool planeInView = w > 0 && depth >= 0 && depth <= 1;
+        const Matrix mv = modelViewMatrix();
+        const Matrix p = projectionMatrix();
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        double nearX = 0, nearY = 0, nearZ = 0;
+        gluUnProject(x, viewport[3] - y - 1, 0.0, mv.data(), p.data(), viewport, &nearX, &nearY, &nearZ);
+        onMouse(button, GLUT_DOWN, x, y);
+        const bool offTheNearPlane = grabPoint.x != static_cast<float>(nearX) ||
+                                     grabPoint.y != static_cast<float>(nearY) || grabPoint.z != static_cast<float>(nearZ);
+        ++presses;
+        changed += offTheNearPlane;
+        inView += planeInView;
+        behindTheEye += !(w > 0);
+        nearerThanNear += w > 0 && depth < 0;
+        beyondFar += w > 0 && depth > 1;
+        if (offTheNearPlane != planeInView && disagreements++ == 0) {
+            firstDisagreement = "press " + std::to_string(presses) + " at " + std::to_string(x) + ", " +
+                                std::to_string(y) + ": clip w " + std::to_string(w) + ", depth " +
+                                std::to_string(depth) + ", viewDistance " + std::to_string(viewDistance);
+        }
+    };
+
+    for (int scene = 0; scene < 1000; ++scene) {
+        const double sceneWidth = std::pow(10.0, -0.5 + 4.5 * unit(random));
+        const double sceneHeight = sceneWidth * std::pow(10.0, -1.0 + 2.0 * unit(random));
+        const double left = scene % 4 == 0 ? sceneWidth * unit(random) : -sceneWidth * unit(random);
+        const double bottom = -sceneHeight * unit(random);
+        loadFraming(Point{static_cast<float>(left), static_cast<float>(bottom)},
+                    Point{static_cast<float>(left + sceneWidth), static_cast<float>(bottom + sceneHeight)});
+        onReshape(width, height);
+        for (int drag = upTo(random); drag > 0; --drag) {
+            const int button = buttons[anyButton(random)];
+            press(button, inWindow(random), inWindow(random));
+            for (int step = 1 + upTo(random) / 2; step > 0; --step) {
+                const int y = button == GLUT_MIDDLE_BUTTON ? lastMouseY + zoomStep(random) : aroundWindow(random);
+                onMotion(aroundWindow(random), y);
+            }
+            onMouse(button, GLUT_UP, lastMouseX, lastMouseY);
+        }
+        press(buttons[anyButton(random)], inWindow(random), inWindow(random));
+        onMouse(GLUT_LEFT_BUTTON, GLUT_UP, lastMouseX, lastMouseY);
+    }
+    std::printf("%d presses: %d grabbed off the near plane, the scene plane in view for %d "
+                "(out of view: %d behind the eye, %d nearer than the near plane, %d beyond the far plane)\n",
+                presses, changed, inView, behindTheEye, nearerThanNear, beyondFar);
+    EXPECT_EQ(changed, inView);
+    EXPECT_EQ(disagreements, 0) << "first: " << firstDisagreement;
+    // every way out of view is met often enough to show
+    EXPECT_GT(inView, presses / 4);
+    EXPECT_GT(behindTheEye, 20);
+    EXPECT_GT(nearerThanNear, 20);
+    EXPECT_GT(beyondFar, 20);
+}
 
 TEST_F(Navigation, NavigationNeverTouchesTheModelView) {
     const Matrix before = modelViewMatrix();
