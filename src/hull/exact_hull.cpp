@@ -97,6 +97,13 @@ private:
     HullVertex belowRecord_;  // the record under the top, when the top is not the bottom
 };
 
+// The stacks of the two chains.
+template <typename Stack>
+struct ChainStacks {
+    Stack lower;
+    Stack upper;
+};
+
 // The exact hull's two chains over sorted records: `first`, the `middle`
 // ones in order, then `last`. A record strictly below the line from first
 // to last can be a corner only of the lower chain, one strictly above only
@@ -104,9 +111,13 @@ private:
 // at most. The two chains share one code path, told apart by an index
 // rather than a branch: which one a record joins is as good as random. Both
 // end on last. `meet` sees each middle record before it goes anywhere.
+// The chains live here rather than with the caller: no pointer to them
+// leaves, so the compiler knows the writes through v leave them alone and
+// need not reload them after each one.
 template <typename Vertex, typename Stack, typename Records, typename Meet>
-void monotoneChains(Vertex* v, int32_t first, int32_t last, const Records& middle,
-                    MonotoneChain<Stack> (&chains)[2], Meet meet) {
+ChainStacks<Stack> monotoneChains(Vertex* v, int32_t first, int32_t last, const Records& middle,
+                                  ChainStacks<Stack> stacks, Meet meet) {
+    MonotoneChain<Stack> chains[2] = {{v, first, 1, std::move(stacks.lower)}, {v, first, -1, std::move(stacks.upper)}};
     const HullVertex& from = v[first];
     const HullVertex& to = v[last];
     for (const int32_t i : middle) {
@@ -116,6 +127,7 @@ void monotoneChains(Vertex* v, int32_t first, int32_t last, const Records& middl
     }
     chains[0].add(v, first, last);
     chains[1].add(v, first, last);
+    return {std::move(chains[0].stack()), std::move(chains[1].stack())};
 }
 
 }  // namespace
@@ -124,8 +136,8 @@ void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
     // The chains run through the links, so when hi is pushed on both they
     // are linked both ways and close through lo and hi. Records popped or
     // never pushed keep links to records in the range.
-    MonotoneChain<LinkStack> chains[2] = {{v, lo, 1, LinkStack(0)}, {v, lo, -1, LinkStack(1)}};
-    monotoneChains(v, lo, hi, std::views::iota(lo + 1, hi), chains, [v, lo](int32_t i) { v[i].prev = v[i].next = lo; });
+    monotoneChains(v, lo, hi, std::views::iota(lo + 1, hi), ChainStacks<LinkStack>{LinkStack(0), LinkStack(1)},
+                   [v, lo](int32_t i) { v[i].prev = v[i].next = lo; });
 }
 
 namespace {
@@ -166,9 +178,10 @@ struct Chains {
 Chains hullOf(const HullVertex* v, const std::vector<int32_t>& sorted) {
     const int32_t first = sorted.front();
     const int32_t last = sorted.back();
-    MonotoneChain<VectorStack> chains[2] = {{v, first, 1, VectorStack(first)}, {v, first, -1, VectorStack(first)}};
-    monotoneChains(v, first, last, std::span(sorted).subspan(1, sorted.size() - 2), chains, [](int32_t) {});
-    Chains hull{std::move(chains[0].stack().items()), std::move(chains[1].stack().items())};
+    ChainStacks<VectorStack> stacks = monotoneChains(v, first, last, std::span(sorted).subspan(1, sorted.size() - 2),
+                                                     ChainStacks<VectorStack>{VectorStack(first), VectorStack(first)},
+                                                     [](int32_t) {});
+    Chains hull{std::move(stacks.lower.items()), std::move(stacks.upper.items())};
     if (samePosition(v[first], v[last])) hull = Chains{{first}, {first}};
     return hull;
 }
