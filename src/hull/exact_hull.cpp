@@ -13,88 +13,98 @@ namespace {
 
 bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
 
-// Where a chain's stack lives: in the records' own links, which then hold
-// the finished chain. On the lower chain prev leads down the stack and next
-// up it, on the upper chain the other way round, which is counter-clockwise
-// on both: a record pushed sets its own link down and the link up of the
-// record it lands on.
-class LinkStack {
+// Where the two chains' stacks live: in the records' own links, which then
+// hold the finished chains. On the lower chain (0) prev leads down the stack
+// and next up it, on the upper chain (1) the other way round, which is
+// counter-clockwise on both: a record pushed sets its own link down and the
+// link up of the record it lands on.
+class LinkStacks {
 public:
-    explicit LinkStack(int chain) : chain_(chain) {}
-
-    void push(HullVertex* v, int32_t top, int32_t i) const {
-        v[i].*links[chain_] = top;
-        v[top].*links[1 - chain_] = i;
+    static void push(HullVertex* v, int chain, int32_t top, int32_t i) {
+        v[i].*links[chain] = top;
+        v[top].*links[1 - chain] = i;
     }
     // The record under the top, given the top's record as pushed; popping
     // leaves the popped record's links as they are.
-    int32_t under(const HullVertex& topRecord) const { return topRecord.*links[chain_]; }
-    int32_t pop(const HullVertex& topRecord) const { return topRecord.*links[chain_]; }
+    static int32_t under(int chain, const HullVertex& topRecord) { return topRecord.*links[chain]; }
+    static int32_t pop(int chain, const HullVertex& topRecord) { return topRecord.*links[chain]; }
 
 private:
     static constexpr int32_t HullVertex::*links[2] = {&HullVertex::prev, &HullVertex::next};
-    int chain_;  // 0 the lower chain, 1 the upper
 };
 
-// Where a chain's stack lives for a check that must not touch the links: a
-// scratch vector, bottom first.
-class VectorStack {
+// Where the two chains' stacks live for a check that must not touch the
+// links: scratch vectors, bottom first.
+class VectorStacks {
 public:
-    explicit VectorStack(int32_t bottom) : items_{bottom} {}
+    explicit VectorStacks(int32_t bottom) : items_{{bottom}, {bottom}} {}
 
-    void push(const HullVertex*, int32_t, int32_t i) { items_.push_back(i); }
-    int32_t under(const HullVertex&) const { return items_[items_.size() - 2]; }
-    int32_t pop(const HullVertex&) {
-        items_.pop_back();
-        return items_.back();
+    void push(const HullVertex*, int chain, int32_t, int32_t i) { items_[chain].push_back(i); }
+    int32_t under(int chain, const HullVertex&) const { return items_[chain][items_[chain].size() - 2]; }
+    int32_t pop(int chain, const HullVertex&) {
+        items_[chain].pop_back();
+        return items_[chain].back();
     }
-    std::vector<int32_t>& items() { return items_; }
+    std::vector<int32_t>& items(int chain) { return items_[chain]; }
 
 private:
-    std::vector<int32_t> items_;
+    std::vector<int32_t> items_[2];
 };
 
-// One chain of Andrew's monotone chain, from the first record of a sorted
-// run. It pops what does not turn strictly its way, so points on an edge
-// leave it, and a copy of the top takes its place: the last copy of a
-// corner stays. It keeps its top two records at hand, so a step of it waits
-// for no load but the new record's.
-template <typename Stack>
-class MonotoneChain {
+// The two chains of Andrew's monotone chain, lower (0) and upper (1), from
+// the first record of a sorted run. Each pops what does not turn strictly
+// its way, so points on an edge leave it, and a copy of the top takes its
+// place: the last copy of a corner stays. Each keeps its top two records at
+// hand, so a step of it waits for no load but the new record's.
+//
+// The chains are told apart by an index passed to each step rather than
+// kept in each chain, and their turn follows from it: so it stays in a
+// register, as does everything a step derives from it.
+template <typename Stacks>
+class MonotoneChains {
 public:
-    // turn +1 keeps left turns (the lower chain), -1 right turns (the upper)
-    MonotoneChain(const HullVertex* v, int32_t bottom, int turn, Stack stack)
-        : stack_(std::move(stack)), turn_(turn), top_(bottom), topRecord_(v[bottom]), belowRecord_(v[bottom]) {}
+    MonotoneChains(const HullVertex* v, int32_t bottom, Stacks stacks)
+        : stacks_(std::move(stacks)), tops_{{bottom, v[bottom], v[bottom]}, {bottom, v[bottom], v[bottom]}} {}
 
-    // Record i of v on the chain that starts at record `bottom`.
+    // Record i of v on the given chain, which starts at record `bottom`.
+    // Always inlined, as is the pop: a call would hand the chains' address
+    // to the callee, and the caller would then have to assume every write
+    // through v may change them.
     template <typename Vertex>
-    void add(Vertex* v, int32_t bottom, int32_t i) {
+    [[gnu::always_inline]] void add(Vertex* v, int32_t bottom, int32_t i, int chain) {
+        const int turn = chain == 0 ? 1 : -1;  // left turns on the lower chain, right on the upper
+        Top& c = tops_[chain];
         const HullVertex& record = v[i];
-        if (top_ != bottom && samePosition(topRecord_, record)) {
-            pop(v, bottom);
+        if (c.top != bottom && samePosition(c.topRecord, record)) {
+            pop(v, bottom, chain);
         } else {
-            while (top_ != bottom && turn_ * exactOrientation(belowRecord_, topRecord_, record) <= 0) pop(v, bottom);
+            while (c.top != bottom && turn * exactOrientation(c.belowRecord, c.topRecord, record) <= 0)
+                pop(v, bottom, chain);
         }
-        stack_.push(v, top_, i);
-        belowRecord_ = topRecord_;
-        topRecord_ = v[i];
-        top_ = i;
+        stacks_.push(v, chain, c.top, i);
+        c.belowRecord = c.topRecord;
+        c.topRecord = v[i];
+        c.top = i;
     }
 
-    Stack& stack() { return stack_; }
+    Stacks& stacks() { return stacks_; }
 
 private:
-    void pop(const HullVertex* v, int32_t bottom) {
-        top_ = stack_.pop(topRecord_);
-        topRecord_ = belowRecord_;
-        if (top_ != bottom) belowRecord_ = v[stack_.under(topRecord_)];
+    [[gnu::always_inline]] void pop(const HullVertex* v, int32_t bottom, int chain) {
+        Top& c = tops_[chain];
+        c.top = stacks_.pop(chain, c.topRecord);
+        c.topRecord = c.belowRecord;
+        if (c.top != bottom) c.belowRecord = v[stacks_.under(chain, c.topRecord)];
     }
 
-    Stack stack_;
-    int turn_;
-    int32_t top_;
-    HullVertex topRecord_;
-    HullVertex belowRecord_;  // the record under the top, when the top is not the bottom
+    struct Top {
+        int32_t top;
+        HullVertex topRecord;
+        HullVertex belowRecord;  // the record under the top, when the top is not the bottom
+    };
+
+    Stacks stacks_;
+    Top tops_[2];
 };
 
 // The exact hull's two chains over sorted records: `first`, the `middle`
@@ -104,18 +114,22 @@ private:
 // at most. The two chains share one code path, told apart by an index
 // rather than a branch: which one a record joins is as good as random. Both
 // end on last. `meet` sees each middle record before it goes anywhere.
-template <typename Vertex, typename Stack, typename Records, typename Meet>
-void monotoneChains(Vertex* v, int32_t first, int32_t last, const Records& middle,
-                    MonotoneChain<Stack> (&chains)[2], Meet meet) {
+// The chains live here rather than with the caller: no pointer to them
+// leaves, so the compiler knows the writes through v leave them alone and
+// need not reload them after each one.
+template <typename Vertex, typename Stacks, typename Records, typename Meet>
+Stacks monotoneChains(Vertex* v, int32_t first, int32_t last, const Records& middle, Stacks stacks, Meet meet) {
+    MonotoneChains<Stacks> chains(v, first, std::move(stacks));
     const HullVertex& from = v[first];
     const HullVertex& to = v[last];
     for (const int32_t i : middle) {
         const int side = exactOrientation(from, to, v[i]);
         meet(i);
-        if (side != 0) chains[side > 0].add(v, first, i);
+        if (side != 0) chains.add(v, first, i, side > 0);
     }
-    chains[0].add(v, first, last);
-    chains[1].add(v, first, last);
+    chains.add(v, first, last, 0);
+    chains.add(v, first, last, 1);
+    return std::move(chains.stacks());
 }
 
 }  // namespace
@@ -124,8 +138,7 @@ void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
     // The chains run through the links, so when hi is pushed on both they
     // are linked both ways and close through lo and hi. Records popped or
     // never pushed keep links to records in the range.
-    MonotoneChain<LinkStack> chains[2] = {{v, lo, 1, LinkStack(0)}, {v, lo, -1, LinkStack(1)}};
-    monotoneChains(v, lo, hi, std::views::iota(lo + 1, hi), chains, [v, lo](int32_t i) { v[i].prev = v[i].next = lo; });
+    monotoneChains(v, lo, hi, std::views::iota(lo + 1, hi), LinkStacks{}, [v, lo](int32_t i) { v[i].prev = v[i].next = lo; });
 }
 
 namespace {
@@ -166,9 +179,9 @@ struct Chains {
 Chains hullOf(const HullVertex* v, const std::vector<int32_t>& sorted) {
     const int32_t first = sorted.front();
     const int32_t last = sorted.back();
-    MonotoneChain<VectorStack> chains[2] = {{v, first, 1, VectorStack(first)}, {v, first, -1, VectorStack(first)}};
-    monotoneChains(v, first, last, std::span(sorted).subspan(1, sorted.size() - 2), chains, [](int32_t) {});
-    Chains hull{std::move(chains[0].stack().items()), std::move(chains[1].stack().items())};
+    VectorStacks stacks =
+        monotoneChains(v, first, last, std::span(sorted).subspan(1, sorted.size() - 2), VectorStacks(first), [](int32_t) {});
+    Chains hull{std::move(stacks.items(0)), std::move(stacks.items(1))};
     if (samePosition(v[first], v[last])) hull = Chains{{first}, {first}};
     return hull;
 }
