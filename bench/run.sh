@@ -15,7 +15,7 @@ shift || true
 sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(100000 1000000 10000000)
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHULLVIEW_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
   --target hullview hullview_bench baseline_hull gen_points measure_run frame_bench >/dev/null
