@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 #include <span>
 #include <utility>
 #include <vector>
@@ -107,6 +106,23 @@ private:
     Top tops_[2];
 };
 
+// The records lo + 1 .. hi - 1 of a range, for a range-for.
+struct InnerRecords {
+    struct Iterator {
+        int32_t at;
+        int32_t operator*() const { return at; }
+        Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at != other.at; }
+    };
+    int32_t lo;
+    int32_t hi;
+    Iterator begin() const { return {lo + 1}; }
+    Iterator end() const { return {hi > lo ? hi : lo + 1}; }
+};
+
 // The exact hull's two chains over sorted records: `first`, the `middle`
 // ones in order, then `last`. A record strictly below the line from first
 // to last can be a corner only of the lower chain, one strictly above only
@@ -138,7 +154,7 @@ void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
     // The chains run through the links, so when hi is pushed on both they
     // are linked both ways and close through lo and hi. Records popped or
     // never pushed keep links to records in the range.
-    monotoneChains(v, lo, hi, std::views::iota(lo + 1, hi), LinkStacks{}, [v, lo](int32_t i) { v[i].prev = v[i].next = lo; });
+    monotoneChains(v, lo, hi, InnerRecords{lo, hi}, LinkStacks{}, [v, lo](int32_t i) { v[i].prev = v[i].next = lo; });
 }
 
 namespace {
