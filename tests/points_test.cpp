@@ -1,73 +1,30 @@
 // hullview-points, run as a program: its streams, its shapes, its usage.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "driver/program.h"
+#include "support/command_runner.h"
 #include "support/program_runner.h"
 
 namespace {
 
+using testing_support::CommandResult;
+using testing_support::runCommand;
 using testing_support::TempDir;
 
 const std::vector<std::string> shapeNames{"uniform", "disc", "circle", "cluster",
                                           "grid", "line", "near-line", "unit-square"};
 
-struct ToolRun {
-    int status = -1;  // -1 when ended by a signal
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs `program` with `args`, standard output into `outPath` (a file of a
-// scratch directory when empty).
-ToolRun runCommand(const char* program, const std::vector<std::string>& args, std::string outPath = {}) {
-    const TempDir capture;
-    const bool captureOut = outPath.empty();
-    if (captureOut) outPath = (capture.path() / "stdout").string();
-    const std::string errPath = (capture.path() / "stderr").string();
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-        execvp(program, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ToolRun run;
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    if (captureOut) run.out = slurp(outPath);
-    run.err = slurp(errPath);
-    return run;
-}
-
-ToolRun runPoints(const std::vector<std::string>& args, const std::string& outPath = {}) {
-    return runCommand(HULLVIEW_POINTS_BINARY, args, outPath);
+CommandResult runPoints(const std::vector<std::string>& args, const std::filesystem::path& outPath = {}) {
+    return runCommand(HULLVIEW_POINTS_BINARY, args, std::filesystem::current_path(), outPath);
 }
 
 struct Pt {
@@ -95,7 +52,7 @@ std::vector<Pt> parsePoints(const std::string& text) {
 }
 
 std::vector<Pt> generate(const std::vector<std::string>& args) {
-    const ToolRun run = runPoints(args);
+    const CommandResult run = runPoints(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     return parsePoints(run.out);
@@ -128,7 +85,7 @@ class PinnedOutput : public ::testing::TestWithParam<PinnedCase> {};
 
 // Any change to the draws, the shapes or the number format shows here.
 TEST_P(PinnedOutput, IsByteForByteAsBefore) {
-    const ToolRun run = runPoints(GetParam().args);
+    const CommandResult run = runPoints(GetParam().args);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, GetParam().expected);
 }
@@ -153,9 +110,9 @@ class EveryShape : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryShape, OneSeedGivesOneFileAndAnotherSeedAnother) {
     const std::string& shape = GetParam();
-    const ToolRun first = runPoints({shape, "200", "5"});
-    const ToolRun again = runPoints({shape, "200", "5"});
-    const ToolRun other = runPoints({shape, "200", "6"});
+    const CommandResult first = runPoints({shape, "200", "5"});
+    const CommandResult again = runPoints({shape, "200", "5"});
+    const CommandResult other = runPoints({shape, "200", "6"});
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(first.out, again.out);
     EXPECT_NE(first.out, other.out);
@@ -164,7 +121,7 @@ TEST_P(EveryShape, OneSeedGivesOneFileAndAnotherSeedAnother) {
 
 TEST_P(EveryShape, HullviewsReaderTakesExactlyTheFloatsWritten) {
     const TempDir dir;
-    const ToolRun run = runPoints({GetParam(), "1001", "3"});
+    const CommandResult run = runPoints({GetParam(), "1001", "3"});
     ASSERT_EQ(run.status, 0);
     dir.write("koord.txt", run.out);
     VertexArray array;
@@ -184,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Points, EveryShape, ::testing::ValuesIn(shapeNames),
                          [](const auto& info) { return shapeName(info.param); });
 
 TEST(PointsFormat, EachNumberIsTheShortestThatReadsBackAsItsFloat) {
-    const ToolRun run = runPoints({"uniform", "500", "9", "--scale", "1e-30"});
+    const CommandResult run = runPoints({"uniform", "500", "9", "--scale", "1e-30"});
     std::istringstream lines(run.out);
     std::string token;
     int checked = 0;
@@ -349,7 +306,7 @@ struct UsageCase {
 class BadUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(BadUsage, ExitsTwoWithOneLineOnStandardError) {
-    const ToolRun run = runPoints(GetParam().args);
+    const CommandResult run = runPoints(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("hullview-points: ", 0), 0u) << run.err;
@@ -384,18 +341,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PointsUsage, AcceptsTheLimitsThemselves) {
     // the largest count would fill 20 GB: against a full device it gets as
     // far as the first write, which shows it was taken
-    const ToolRun largest = runPoints({"uniform", "1073741824"}, "/dev/full");
+    const CommandResult largest = runPoints({"uniform", "1073741824"}, "/dev/full");
     EXPECT_EQ(largest.status, 1) << largest.err;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"uniform", "1", "0"}, {"uniform", "1", "18446744073709551615"},
           {"uniform", "1", "--scale", "1e30"}, {"uniform", "1", "--scale", "1e-30"}}) {
-        const ToolRun run = runPoints(args);
+        const CommandResult run = runPoints(args);
         EXPECT_EQ(run.status, 0) << run.err;
     }
 }
 
 TEST(PointsUsage, AWriteErrorExitsOneWithOneLine) {
-    const ToolRun run = runPoints({"disc", "100000"}, "/dev/full");
+    const CommandResult run = runPoints({"disc", "100000"}, "/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("hullview-points: cannot write the points: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
@@ -403,7 +360,7 @@ TEST(PointsUsage, AWriteErrorExitsOneWithOneLine) {
 
 TEST(PointsUsage, HelpListsEveryShapeAndExitsZero) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"nonsense", "--help"}}) {
-        const ToolRun run = runPoints(args);
+        const CommandResult run = runPoints(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("usage: hullview-points SHAPE COUNT [SEED] [--scale S]\n", 0), 0u);
@@ -416,7 +373,7 @@ TEST(PointsUsage, HelpListsEveryShapeAndExitsZero) {
 }
 
 TEST(PointsManual, ManReadsItWithoutWarningsAndItNamesEveryShape) {
-    const ToolRun run = runCommand("man", {"--warnings", "-l", HULLVIEW_POINTS_MANUAL});
+    const CommandResult run = runCommand("man", {"--warnings", "-l", HULLVIEW_POINTS_MANUAL});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     for (const std::string& shape : shapeNames) {

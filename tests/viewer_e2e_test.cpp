@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include <X11/Xlib.h>
 
 #include "support/program_runner.h"
 #include "support/x_server.h"
