@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # run-example.sh [EXAMPLE]: installs what building and viewing need, builds
-# the program (preset "view", folder build-view) and shows EXAMPLE in its
-# window. EXAMPLE (default scatter) is the name of a folder in examples/, a
+# the three programs (preset "default", folder build) and shows EXAMPLE in
+# hullview's window. EXAMPLE (default scatter) is the name of a folder in examples/, a
 # folder holding a koord.txt, or a file of points of any name; relative
 # paths are taken from the current directory.
 #
@@ -74,8 +74,8 @@ else
   groups=(view)
   [[ -n "${DISPLAY:-}" ]] || groups+=(headless)
   "$root/scripts/install-deps.sh" "${groups[@]}"
-  (cd "$root" && cmake --preset view >/dev/null && cmake --build --preset view)
-  build="$root/build-view"
+  (cd "$root" && cmake --preset default >/dev/null && cmake --build --preset default)
+  build="$root/build"
 fi
 hullview="$build/src/driver/hullview"
 

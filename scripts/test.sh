@@ -2,7 +2,8 @@
 # Installs what is missing and runs every test headless, stage by stage: the
 # fuzz targets for a bounded time (FUZZ_SECONDS, see fuzz.sh), a check that
 # a failing fuzz target fails the run and keeps its input, then the suite
-# under AddressSanitizer and UBSan and in the optimised build. Every stage
+# under AddressSanitizer and UBSan and in the optimised build (preset
+# "test", folder build-test). Every stage
 # runs even after one has failed; the last lines say how each went, and the
 # run fails if any stage failed.
 set -uo pipefail
@@ -49,7 +50,7 @@ suite() {
     ctest --preset "$1" -j "$jobs"
 }
 stage_sanitize() { suite sanitize; }
-stage_default() { suite default; }
+stage_test() { suite test; }
 
 names=()
 results=()
@@ -89,7 +90,7 @@ else
   run fuzz-failure stage_fuzz_failure
 fi
 run sanitize stage_sanitize
-run default stage_default
+run test stage_test
 
 echo
 for i in "${!names[@]}"; do
