@@ -200,9 +200,9 @@ Walk whatMadeTheOutline(const std::vector<HullVertex>& sorted) {
 
 TEST(ReadmeExamples, EachIsMarkedWithWhatMadeItsOutline) {
     const std::vector<std::pair<std::string, Walk>> marks = {
-        {"the walk's own outline", Walk::kept},
-        {"repaired: failed join", Walk::joinFails},
-        {"repaired: final check", Walk::missesCorner},
+        {"the walk's outline, kept", Walk::kept},
+        {"replaced by the exact hull: a join failed", Walk::joinFails},
+        {"replaced by the exact hull: the final check", Walk::missesCorner},
     };
     const std::vector<ReadmeExample> examples = readmeExamples();
     ASSERT_GE(examples.size(), 5u) << "the README's table of examples was not found";

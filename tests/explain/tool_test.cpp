@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Explain, ExampleAccount,
 // The README shows worked-join's account as the tool writes it.
 TEST(Explain, TheReadmeShowsTheWorkedJoinsAccount) {
     const std::string readme = slurp(sourceDir / "README.md");
-    const size_t section = readme.find("\n## Seeing each join\n");
+    const size_t section = readme.find("\n### `hullview-explain`: seeing each join\n");
     ASSERT_NE(section, std::string::npos);
     const std::string open = "```text\n";
     const size_t start = readme.find(open, section);
