@@ -5,6 +5,8 @@
 // of the range, and with no repair of any kind: the plain behaviour that the
 // program's build is held to wherever the walk gets the hull right. Written
 // apart from the program's code, the simple way, to be compared with it.
+// Without re-examination it is the walk whose flags come only from each
+// end's own steps, for showing what the second try is for.
 
 #include <cmath>
 #include <cstdint>
@@ -15,6 +17,9 @@
 
 namespace reference_walk {
 
+// Whether an end is tried again when the other end of its tangent moves.
+enum class Reexamine { always, never };
+
 struct Outcome {
     std::string trace;
     bool everyJoinClosed = true;  // no search cut off, every relinking one cycle through lo and hi
@@ -22,7 +27,8 @@ struct Outcome {
 
 class Walk {
 public:
-    explicit Walk(std::vector<HullVertex>& v) : v_(v) {}
+    explicit Walk(std::vector<HullVertex>& v, Reexamine reexamine = Reexamine::always)
+        : v_(v), reexamine_(reexamine == Reexamine::always) {}
 
     Outcome build() {
         build(0, static_cast<int32_t>(v_.size()) - 1);
@@ -80,13 +86,13 @@ private:
         bool closed = true;
         bool urm = false, lrm = false;
         bool ulm = step(hi, ul, true, true);
-        if (ulm) urm = true;
+        if (ulm && reexamine_) urm = true;
         bool llm = step(hi, ll, true, false);
-        if (llm) lrm = true;
+        if (llm && reexamine_) lrm = true;
         urm = step(ul, ur, false, true);
-        if (urm) ulm = true;
+        if (urm && reexamine_) ulm = true;
         lrm = step(ll, lr, false, false);
-        if (lrm) llm = true;
+        if (lrm && reexamine_) llm = true;
         int64_t steps = 0;
         while (ulm || urm) {
             if (steps >= limit) {
@@ -96,13 +102,13 @@ private:
             if (ulm) {
                 outcome_.trace += "gore levo\n";
                 ulm = step(ur, ul, true, true);
-                if (ulm) urm = true;
+                if (ulm && reexamine_) urm = true;
                 ++steps;
             }
             if (urm) {
                 outcome_.trace += "gore desno\n";
                 urm = step(ul, ur, false, true);
-                if (urm) ulm = true;
+                if (urm && reexamine_) ulm = true;
                 ++steps;
             }
         }
@@ -114,12 +120,12 @@ private:
             }
             if (llm) {
                 llm = step(lr, ll, true, false);
-                if (llm) lrm = true;
+                if (llm && reexamine_) lrm = true;
                 ++steps;
             }
             if (lrm) {
                 lrm = step(ll, lr, false, false);
-                if (lrm) llm = true;
+                if (lrm && reexamine_) llm = true;
                 ++steps;
             }
         }
@@ -168,6 +174,7 @@ private:
     }
 
     std::vector<HullVertex>& v_;
+    bool reexamine_;
     Outcome outcome_;
 };
 
