@@ -101,8 +101,8 @@ TEST_F(DrawTest, EachRecordShowsWhereItIsInItsColourAndInStackingOrder) {
     // A circle crossed by a line, a segment across the top with a point on
     // it, a point on its own. Points sit on pixel corners, so a 4-pixel dot
     // covers exactly the 4 x 4 pixels around it.
-    addCircle(Circle{Point{50.5f, 50.5f}, 30.0f}, 1);
-    addLine(Line{Point{50.5f, 50.5f}, Point{0.35f, 0.0f}}, 4);
+    sceneCircles.push_back(Circle{Point{50.5f, 50.5f}, 30.0f, 1});
+    sceneLines.push_back(Line{Point{50.5f, 50.5f}, Point{0.35f, 0.0f}, 4});
     addSegment(segment(10, 90, 90, 90), colorBlue);
     addPoint(Point{50, 90}, colorRed);
     addPoint(Point{30, 20}, 5);
@@ -258,8 +258,8 @@ TEST_F(DrawTest, FrameDrawsCirclesLinesSegmentsPointsInsideOnePushPop) {
     addPoint(Point{1, 2, -3}, 3);
     addSegment(segment(0, 0, 5, 5), 2);
     addSegment(segment(1, 1, 1, 1), 7);
-    addLine(Line{Point{0, 0}, Point{0, 0.5f}}, 4);
-    addCircle(Circle{Point{0, 0}, 0}, 6);
+    sceneLines.push_back(Line{Point{0, 0}, Point{0, 0.5f}, 4});
+    sceneCircles.push_back(Circle{Point{0, 0}, 0, 6});
 
     Calls expected{"glClear(" + std::to_string(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) + ")", "glPushMatrix()",
                    color(6), beginLoop};

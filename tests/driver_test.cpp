@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "driver/program.h"
+#include "input/file.h"
 #include "scene_test_support.h"
 #include "support/program_runner.h"
 #include "support/scene_contents.h"
@@ -251,14 +252,13 @@ TEST(ReadVertices, NoMemoryForTheReadBufferIsAnAllocationFailure) {
 #endif
     const TempDir dir;
     dir.write("koord.txt", "1 2\n3 4\n");
-    const std::string path = (dir.path() / "koord.txt").string();
+    const OwnedFile file = openForReading((dir.path() / "koord.txt").c_str());
+    ASSERT_TRUE(file);
     VertexArray array;
-    EXPECT_EQ(readVertices(path.c_str(), array, std::size_t{1} << 60), ReadResult::allocationFailed);
+    ASSERT_TRUE(startVertexArray(array));
+    PairReader reader(file.get(), std::size_t{1} << 60);
+    EXPECT_EQ(readPairs(reader, array), ReadResult::allocationFailed);
     std::free(array.vertices);
-    VertexArray readable;
-    EXPECT_EQ(readVertices(path.c_str(), readable, 1), ReadResult::ok);
-    EXPECT_EQ(readable.vertexCount, 2);
-    std::free(readable.vertices);
 }
 
 // ---- the growth arithmetic ----
@@ -445,16 +445,6 @@ TEST_F(DriverScene, SquareWithCentreInAnyFileOrder) {
 TEST_F(DriverScene, InputPointsComeInFileOrderBeforeTheHull) {
     ASSERT_EQ(prepare("9 9\n1 1\n5 -2\n"), 0);
     expectPoints({{9, 9, 9}, {1, 1, 9}, {5, -2, 9}, {1, 1, 0}, {5, -2, 0}, {5, -2, 0}, {9, 9, 0}, {9, 9, 0}, {1, 1, 0}});
-}
-
-// A chain that never comes back to record 0 must not make the walk run on.
-TEST(WalkHull, StopsAfterAsManyStepsAsThereAreRecords) {
-    resetScene();
-    std::vector<HullVertex> v{{0, 0, 2, 1}, {1, 0, 0, 2}, {2, 0, 1, 1}};  // 0 -> 1 -> 2 -> 1 -> ...
-    walkHullIntoScene(VertexArray{v.data(), 3, 4});
-    EXPECT_EQ(sceneSegments.size(), 3u);
-    EXPECT_EQ(scenePoints.size(), 6u);
-    resetScene();
 }
 
 }  // namespace

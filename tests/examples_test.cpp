@@ -20,7 +20,7 @@
 
 #include "driver/program.h"
 #include "hull/build.h"
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 #include "hull_checks.h"
 #include "support/program_runner.h"
 #include "support/reference_walk.h"
@@ -77,9 +77,9 @@ TEST_P(Fixture, ConsoleAndOutline) {
     const int32_t count = static_cast<int32_t>(v.size());
     std::vector<HullVertex> plain = v;
     const reference_walk::Outcome walk = reference_walk::run(plain);
-    hull_checks::TraceCapture capture;
-    buildHull(v.data(), 0, count - 1);
-    const std::string trace = capture.text();
+    hull_checks::TraceText traceText;
+    buildHull(v.data(), 0, count - 1, traceText);
+    const std::string& trace = traceText.text;
 
     EXPECT_EQ(positionsOf(v), c.outline);
     EXPECT_TRUE(hull_checks::keepsEveryCorner(v.data(), count));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hull/build.h"
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hull/hull_vertex.h"
-#include "hull/trace.h"
+#include "hull/observer.h"
 #include "support/exact_reference.h"
 
 namespace hull_checks {
@@ -142,35 +142,10 @@ inline ::testing::AssertionResult isExactHull(const HullVertex* v, int32_t count
     return failure;
 }
 
-// Points the trace stream at a memory buffer for its lifetime.
-class TraceCapture {
-public:
-    TraceCapture() : saved_(traceStream) { traceStream = open_memstream(&buffer_, &size_); }
-    ~TraceCapture() {
-        finish();
-        std::free(buffer_);
-    }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-
-    // Everything written so far, the trace buffer flushed first; restores
-    // the previous stream.
-    std::string text() {
-        flushTrace();
-        finish();
-        return std::string(buffer_, size_);
-    }
-
-private:
-    void finish() {
-        if (traceStream != saved_) {
-            std::fclose(traceStream);
-            traceStream = saved_;
-        }
-    }
-    std::FILE* saved_;
-    char* buffer_ = nullptr;
-    size_t size_ = 0;
+// An observer that keeps the console trace of a build, and nothing else.
+struct TraceText : NoObserver {
+    std::string text;
+    void trace(std::string_view piece) { text += piece; }
 };
 
 }  // namespace hull_checks

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "hull/exact_hull.h"
-#include "hull/orientation.h"
+#include "hull/exact_orientation.h"
 #include "hull_checks.h"
 #include "support/exact_reference.h"
 

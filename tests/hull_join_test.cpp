@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "hull/build.h"
-#include "hull/tangent.h"
-#include "hull/tangent_steps.h"
+#include "hull/classification.h"
+#include "hull/steps.h"
 #include "hull_checks.h"
 
 namespace {
 
 using hull_checks::isValidOutline;
 using hull_checks::outlineOf;
-using hull_checks::TraceCapture;
+using hull_checks::TraceText;
 
 HullVertex at(float x, float y) { return HullVertex{x, y, noLink, noLink}; }
 
@@ -27,9 +27,9 @@ std::vector<HullVertex> sorted(std::vector<HullVertex> v) {
 
 // Builds the hull of all of v and returns the trace it wrote.
 std::string build(std::vector<HullVertex>& v) {
-    TraceCapture trace;
-    buildHull(v.data(), 0, static_cast<int32_t>(v.size()) - 1);
-    return trace.text();
+    TraceText trace;
+    buildHull(v.data(), 0, static_cast<int32_t>(v.size()) - 1, trace);
+    return trace.text;
 }
 
 // ---- classification ----
@@ -97,17 +97,17 @@ TEST_P(TangentStep, MovesAsTheTableSays) {
     v[1].prev = 2;
     v[1].next = 3;
     int32_t end = 1;
-    TraceCapture trace;
+    TraceText trace;
     int moved = 0;
     switch (c.step) {
-        case Step::upperLeft: moved = stepUpperLeft(v.data(), 0, end); break;
-        case Step::upperRight: moved = stepUpperRight(v.data(), 0, end); break;
-        case Step::lowerLeft: moved = stepLowerLeft(v.data(), 0, end); break;
-        case Step::lowerRight: moved = stepLowerRight(v.data(), 0, end); break;
+        case Step::upperLeft: moved = stepUpperLeft(v.data(), 0, end, trace); break;
+        case Step::upperRight: moved = stepUpperRight(v.data(), 0, end, trace); break;
+        case Step::lowerLeft: moved = stepLowerLeft(v.data(), 0, end, trace); break;
+        case Step::lowerRight: moved = stepLowerRight(v.data(), 0, end, trace); break;
     }
     EXPECT_EQ(end, c.expectedEnd);
     EXPECT_EQ(moved, c.expectedEnd == 1 ? 0 : 1);
-    EXPECT_EQ(trace.text(), c.trace);
+    EXPECT_EQ(trace.text, c.trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hull/build.h"
-#include "hull/build_observed.h"
+#include "hull/build.h"
 #include "hull_checks.h"
 #include "point_families.h"
 #include "support/recording_observer.h"
@@ -75,9 +75,9 @@ TEST_P(HullProperty, WalkWhereItIsRightExactHullWhereItIsNot) {
         const reference_walk::Outcome walk = reference_walk::run(plain);
         const bool walkRight = walk.everyJoinClosed && hull_checks::keepsEveryCorner(plain.data(), size);
 
-        hull_checks::TraceCapture capture;
-        buildHull(v.data(), 0, size - 1);
-        const std::string trace = capture.text();
+        hull_checks::TraceText traceText;
+        buildHull(v.data(), 0, size - 1, traceText);
+        const std::string& trace = traceText.text;
 
         ++sets;
         walkWrong += !walkRight;
@@ -108,17 +108,11 @@ TEST_P(HullProperty, ObserverSeesTheBuildsOwnTrace) {
     forEachSet(GetParam(), [](std::vector<HullVertex>& v, const std::string& where) {
         const int32_t size = static_cast<int32_t>(v.size());
         std::vector<HullVertex> watched = v;
-        std::string trace;
-        {
-            hull_checks::TraceCapture capture;
-            buildHull(v.data(), 0, size - 1);
-            trace = capture.text();
-        }
+        hull_checks::TraceText trace;
+        buildHull(v.data(), 0, size - 1, trace);
         recording_observer::Recorder recorder;
-        hull_checks::TraceCapture capture;
-        buildHullObserved(watched.data(), 0, size - 1, recorder);
-        ASSERT_EQ(recorder.pieces, trace) << where;
-        ASSERT_EQ(capture.text(), trace) << where;
+        buildHull(watched.data(), 0, size - 1, recorder);
+        ASSERT_EQ(recorder.pieces, trace.text) << where;
         ASSERT_TRUE(sameLinks(watched, v)) << where;
         ASSERT_EQ(recorder.events.back(), "buildEnds 0 " + std::to_string(size - 1)) << where;
     });

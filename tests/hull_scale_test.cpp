@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hull/build.h"
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 #include "hull_checks.h"
 
 namespace {
@@ -115,12 +115,8 @@ TEST_P(HullAtScale, EndsOnAValidOutline) {
     std::mt19937 random(2026);
     std::vector<HullVertex> v = c.make(random);
     const int32_t count = static_cast<int32_t>(v.size());
-    std::FILE* saved = traceStream;
-    traceStream = std::fopen("/dev/null", "w");
     sortVertices(v.data(), count);
     buildHull(v.data(), 0, count - 1);
-    std::fclose(traceStream);
-    traceStream = saved;
 
     ASSERT_TRUE(hull_checks::isValidOutline(v.data(), count, -1));
     EXPECT_TRUE(hull_checks::keepsEveryCorner(v.data(), count));

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/padded_buffer.h"
+#include "input/padded_buffer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/prefault.h"
+#include "input/prefault.h"
 
 namespace {
 

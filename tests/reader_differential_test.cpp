@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/point_reader.h"
+#include "input/point_reader.h"
 
 namespace {
 
@@ -60,6 +60,24 @@ void expectSameAsFscanf(const std::string& text) {
     for (const std::size_t chunk : chunkSizes) {
         EXPECT_EQ(byReader(text, chunk), expected) << "chunk " << chunk << ", text \"" << text << "\"";
     }
+}
+
+// A read buffer that cannot be had ends the input there, and says why: the
+// caller must not take it for an empty file.
+TEST(PairReader, NoMemoryForTheBufferIsNotTheEndOfTheInput) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer aborts on an allocation it cannot serve instead of returning null";
+#endif
+    const TextFile in("1 2\n3 4\n");
+    PairReader reader(in.file, std::size_t{1} << 60);
+    float x = 0;
+    float y = 0;
+    EXPECT_FALSE(reader.next(x, y));
+    EXPECT_TRUE(reader.ranOutOfMemory());
+    const TextFile again("1 2\n3 4\n");
+    PairReader small(again.file, 1);
+    EXPECT_TRUE(small.next(x, y));
+    EXPECT_FALSE(small.ranOutOfMemory());
 }
 
 struct OddText {

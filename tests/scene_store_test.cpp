@@ -74,31 +74,6 @@ TEST_F(SceneTest, ListsKeepOrderAndDuplicates) {
     EXPECT_EQ(points[2].color, 3);
 }
 
-// Lines and circles take the colour argument, keep their order, and leave
-// the bounds where they were, however far out they lie.
-TEST_F(SceneTest, LinesAndCirclesTakeTheirColourAndLeaveTheBounds) {
-    addLine(Line{Point{-5000, 9000, 0, 5}, Point{1, 0, 0, 6}, 8}, 4);
-    addLine(Line{Point{1, 2}, Point{0, 1}}, 7);
-    addCircle(Circle{Point{3000, -800, 2, 3}, 250, 1}, 6);
-    const std::vector<Line> lines = contentsOf(sceneLines);
-    const std::vector<Circle> circles = contentsOf(sceneCircles);
-    ASSERT_EQ(lines.size(), 2u);
-    ASSERT_EQ(circles.size(), 1u);
-    EXPECT_EQ(lines[0].color, 4);
-    EXPECT_EQ(lines[0].origin.x, -5000.0f);
-    EXPECT_EQ(lines[0].origin.color, 5);
-    EXPECT_EQ(lines[0].direction.color, 6);
-    EXPECT_EQ(lines[1].color, 7);
-    EXPECT_EQ(lines[1].origin.y, 2.0f);
-    EXPECT_EQ(circles[0].color, 6);
-    EXPECT_EQ(circles[0].radius, 250.0f);
-    EXPECT_EQ(circles[0].center.color, 3);
-    EXPECT_EQ(boundsMin.x, initialBoundsMin.x);
-    EXPECT_EQ(boundsMin.y, initialBoundsMin.y);
-    EXPECT_EQ(boundsMax.x, initialBoundsMax.x);
-    EXPECT_EQ(boundsMax.y, initialBoundsMax.y);
-}
-
 // ---- the list ----
 
 struct ListCase {

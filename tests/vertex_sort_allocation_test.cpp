@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 #include "vertex_sort_checks.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "hull/build.h"
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 #include "vertex_sort_checks.h"
 
 namespace {

@@ -9,14 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "driver/program.h"
 #include "explain/explainer.h"
 #include "explain/picture_book.h"
 #include "explain/text_out.h"
 #include "hull/build.h"
-#include "hull/build_observed.h"
-#include "hull/trace.h"
-#include "hull/vertex_sort.h"
+#include "input/vertex_file.h"
 
 namespace {
 
@@ -35,7 +32,7 @@ constexpr const char* usage =
     "FILE or DIR cannot be used.\n";
 
 struct Options {
-    std::string file = inputFileName;
+    std::string file = "koord.txt";
     std::optional<std::string> pictureDir;
     bool help = false;
 };
@@ -70,10 +67,6 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-// The build writes its trace as hullview does; here the account quotes it,
-// so the stream itself goes nowhere.
-ssize_t discard(void*, const char*, size_t size) { return static_cast<ssize_t>(size); }
-
 int explain(const Options& options) {
     VertexArray array;
     const ReadResult read = readVertices(options.file.c_str(), array);
@@ -90,10 +83,6 @@ int explain(const Options& options) {
         pictures = PictureBook::open(*options.pictureDir, error);
         if (!pictures) return fail(usageError, error);
     }
-    std::FILE* nowhere = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, discard, nullptr, nullptr});
-    if (nowhere == nullptr) return fail(writeError, "out of memory");
-    traceStream = nowhere;
-
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // the account has a buffer of its own
     TextOut out(stdout);
     HullVertex* v = array.vertices;
@@ -102,7 +91,7 @@ int explain(const Options& options) {
     Explainer explainer(out, pictures.get(), count);
     explainer.account().records(v, count);
     if (count >= 2) {
-        buildHullObserved(v, 0, count - 1, explainer);
+        buildHull(v, 0, count - 1, explainer);
     } else {
         explainer.account().noHull(count);
     }

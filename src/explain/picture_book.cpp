@@ -6,8 +6,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "explain/cycle.h"
 #include "explain/text_out.h"
+#include "hull/cycle.h"
+#include "input/file.h"
 
 namespace {
 
@@ -23,9 +24,12 @@ void writeEscaped(TextOut& out, std::string_view text) {
     out << text.substr(plain);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The records of the cycle through `start` within lo..hi, from it.
+std::vector<int32_t> cycleOf(const HullVertex* v, int32_t start, int32_t lo, int32_t hi) {
+    std::vector<int32_t> cycle;
+    for (const int32_t i : NextWalk::cycle(v, start, lo, hi)) cycle.push_back(i);
+    return cycle;
+}
 
 }  // namespace
 
@@ -65,28 +69,28 @@ void PictureBook::joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32
     current_.lo = lo;
     current_.mid = mid;
     current_.hi = hi;
-    current_.leftCycle = cycleOf(v, lo, mid - lo + 1);
-    current_.rightCycle = cycleOf(v, mid + 1, hi - mid);
+    current_.leftCycle = cycleOf(v, lo, lo, mid);
+    current_.rightCycle = cycleOf(v, mid + 1, mid + 1, hi);
     steps_ = 0;
 }
 
-void PictureBook::step(TangentEnd end, int32_t from, int32_t to, bool moved) {
+void PictureBook::step(const StepEvent& step) {
     ++steps_;
-    if (moved) current_.moves.push_back(WalkMove{end, from, to, steps_});
+    if (step.to != step.from) current_.moves.push_back(WalkMove{step.end, step.from, step.to, steps_});
 }
 
-void PictureBook::tangentsFound(int32_t upperLeft, int32_t upperRight, int32_t lowerLeft, int32_t lowerRight) {
-    current_.upperLeft = upperLeft;
-    current_.upperRight = upperRight;
-    current_.lowerLeft = lowerLeft;
-    current_.lowerRight = lowerRight;
+void PictureBook::tangentsFound(const Tangents& t) {
+    current_.upperLeft = t.upperLeft;
+    current_.upperRight = t.upperRight;
+    current_.lowerLeft = t.lowerLeft;
+    current_.lowerRight = t.lowerRight;
 }
 
 void PictureBook::joinFails() { current_.failed = true; }
 
 void PictureBook::joinEnds(const HullVertex* v, int32_t count, std::string account) {
     JoinPicture& p = current_;
-    p.joined = cycleOf(v, p.lo, p.hi - p.lo + 1);
+    p.joined = cycleOf(v, p.lo, p.lo, p.hi);
     std::vector<bool> kept(static_cast<std::size_t>(p.hi - p.lo + 1), false);
     for (const int32_t i : p.joined) kept[i - p.lo] = true;
     for (const auto* half : {&p.leftCycle, &p.rightCycle})
@@ -99,7 +103,7 @@ void PictureBook::joinEnds(const HullVertex* v, int32_t count, std::string accou
 }
 
 void PictureBook::outline(const HullVertex* v, int32_t count, int32_t lo, std::string account) {
-    const std::vector<int32_t> cycle = cycleOf(v, lo, count);
+    const std::vector<int32_t> cycle = cycleOf(v, lo, lo, count - 1);
     writeSvg(outlineFileName, "the outline", std::move(account),
              [&](TextOut& out) { writeOutlineSvg(out, v, count, cycle); });
 }
@@ -113,7 +117,7 @@ void PictureBook::writeSvg(const std::string& file, const std::string& caption, 
     entries_.push_back(Entry{file, caption, std::move(account)});
     if (!error_.empty()) return;
     const std::filesystem::path path = dir_ / file;
-    std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(path.c_str(), "w"));
+    const OwnedFile stream(std::fopen(path.c_str(), "w"));
     if (!stream) {
         error_ = "cannot write " + path.string() + ": " + std::strerror(errno);
         return;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "explain/svg.h"
-#include "hull/build_observer.h"
+#include "hull/observer.h"
 #include "hull/hull_vertex.h"
 
 // Joins of more records than this get no picture: at a few hundred, points
@@ -40,8 +40,8 @@ public:
     bool wants(int32_t lo, int32_t hi) const;
     // The events of a join that gets a picture, as the build tells them.
     void joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32_t hi);
-    void step(TangentEnd end, int32_t from, int32_t to, bool moved);
-    void tangentsFound(int32_t upperLeft, int32_t upperRight, int32_t lowerLeft, int32_t lowerRight);
+    void step(const StepEvent& step);
+    void tangentsFound(const Tangents& tangents);
     void joinFails();
     // Writes the join's picture; `account` is its part of the account.
     void joinEnds(const HullVertex* v, int32_t count, std::string account);

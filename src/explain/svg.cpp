@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "hull/build.h"
 
 namespace {
 
@@ -140,8 +139,6 @@ void faintRecords(TextOut& out, const Frame& f, const HullVertex* v, int32_t cou
     }
 }
 
-bool upper(TangentEnd end) { return end == TangentEnd::upperLeft || end == TangentEnd::upperRight; }
-
 }  // namespace
 
 Box boxOf(const HullVertex* v, int32_t lo, int32_t hi) {
@@ -186,13 +183,13 @@ void writeJoinSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPi
     polygon(out, f, v, p.leftCycle, leftHalf, 7, " stroke-opacity=\"0.35\"");
     polygon(out, f, v, p.rightCycle, rightHalf, 7, " stroke-opacity=\"0.35\"");
     for (const WalkMove& move : p.moves) {
-        const bool isUpper = upper(move.end);
-        const unsigned paint = isUpper ? upperWalk : lowerWalk;
+        const bool upper = isUpper(move.end);
+        const unsigned paint = upper ? upperWalk : lowerWalk;
         line(out, f, v[move.from], v[move.to], paint, 1.5,
-             isUpper ? " marker-end=\"url(#upper)\"" : " marker-end=\"url(#lower)\"");
+             upper ? " marker-end=\"url(#upper)\"" : " marker-end=\"url(#lower)\"");
         // the step's number beside the middle of its arrow, upper walks above it, lower below
         const double x = (f.px(v[move.from].x) + f.px(v[move.to].x)) / 2;
-        const double y = (f.py(v[move.from].y) + f.py(v[move.to].y)) / 2 + (isUpper ? -4 : 12);
+        const double y = (f.py(v[move.from].y) + f.py(v[move.to].y)) / 2 + (upper ? -4 : 12);
         label(out, x, y, move.number, paint);
     }
     if (p.failed) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "explain/text_out.h"
-#include "hull/build_observer.h"
+#include "hull/observer.h"
 #include "hull/hull_vertex.h"
 
 // Every picture has the same size, so the index page's layout is fixed.

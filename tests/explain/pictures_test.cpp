@@ -19,7 +19,7 @@
 #include "explain/svg.h"
 #include "explain_checks.h"
 #include "hull/build.h"
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 #include "support/command_runner.h"
 #include "support/png_image.h"
 #include "support/program_runner.h"
@@ -87,8 +87,8 @@ TEST(Pictures, TheWorkedExampleJoinFromItsTable) {
         int32_t from, to;
     } steps[] = {{upperLeft, 0, 2}, {lowerLeft, 0, 1}, {upperRight, 5, 4}, {lowerRight, 5, 5}, {upperLeft, 2, 1},
                  {upperRight, 4, 3}, {upperLeft, 1, 0}, {upperRight, 3, 3}, {upperLeft, 0, 0}, {lowerLeft, 1, 1}};
-    for (const auto& s : steps) book->step(s.end, s.from, s.to, s.from != s.to);
-    book->tangentsFound(0, 3, 1, 5);
+    for (const auto& s : steps) book->step(StepEvent{s.end, 0, s.from, s.to, 1, StepRule::stay, StepAction::stay});
+    book->tangentsFound(Tangents{0, 3, 1, 5});
     v[0].prev = 3, v[3].next = 0, v[1].next = 5, v[5].prev = 1;
     book->joinEnds(v.data(), 6, "join 0..5\n");
     book->outline(v.data(), 6, 0, "outline\n");

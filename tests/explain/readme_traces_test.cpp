@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "driver/program.h"
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 #include "hull_checks.h"
 #include "support/command_runner.h"
 #include "support/program_runner.h"

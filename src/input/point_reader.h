@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "driver/padded_buffer.h"
+#include "input/padded_buffer.h"
 
 // Reads the point file pair by pair, converting exactly as
 // fscanf(file, "%f %f", &x, &y) does with glibc: the same characters make up

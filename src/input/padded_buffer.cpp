@@ -1,4 +1,4 @@
-#include "driver/padded_buffer.h"
+#include "input/padded_buffer.h"
 
 #include <cstring>
 #include <limits>

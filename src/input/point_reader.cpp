@@ -1,4 +1,4 @@
-#include "driver/point_reader.h"
+#include "input/point_reader.h"
 
 #include <bit>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 
 #include <algorithm>
 #include <array>
@@ -261,8 +261,8 @@ bool sortUsualArray(HullVertex* v, std::size_t n) {
 // a before b, NaN above every number and equal to any NaN
 bool floatBefore(float a, float b) { return a < b || (a == a && b != b); }
 
-// the order of compareVertices, with NaNs after the numbers in x and, among
-// equal x, in y: a strict weak order on any bits
+// sortsBefore, with NaNs after the numbers in x and, among equal x, in y:
+// a strict weak order on any bits, where sortsBefore is one only without NaN
 bool sortsBeforeNaNsLast(const HullVertex& a, const HullVertex& b) {
     if (floatBefore(a.x, b.x)) return true;
     if (floatBefore(b.x, a.x)) return false;

@@ -1,4 +1,4 @@
-#include "pages/prefault.h"
+#include "input/prefault.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -6,57 +6,61 @@
 #include <emmintrin.h>
 #endif
 
-#include "hull/float_rules.h"
+#include "hull/doubled_area.h"
 #include "hull/hull_vertex.h"
 
-// Sides are taken against the line directed from a tangent's left end to its
-// right end: positive (left of the line) is "above", negative "below".
+// The tangent classification: on which side of a candidate tangent two
+// probes lie, folded into one code 1..9. Sides are taken against the line
+// directed from the tangent's left end to its right end: positive (left of
+// the line) is "above", negative "below".
 
 // Doubled areas below this magnitude (strictly) count as "on the line". It is
 // absolute, in squared coordinate units, and does not scale with the figure.
 inline constexpr float sideTolerance = 0.00001f;
 
-// Doubled signed area of leftEnd, rightEnd, probe: float differences taken
-// at leftEnd, the products and their difference in double, rounded to float.
-inline float sideValue(const HullVertex& leftEnd, const HullVertex& rightEnd, const HullVertex& probe) {
-    const float dx = leftEnd.x - rightEnd.x;
-    const float dy = leftEnd.y - rightEnd.y;
-    const float px = leftEnd.x - probe.x;
-    const float py = leftEnd.y - probe.y;
-    return static_cast<float>(double(dx) * double(py) - double(dy) * double(px));
-}
-
 // The side classes of two probes as bits, bit 0 the first probe, bit 1 the
 // second: `above` where the side value reaches the tolerance, `below` where
 // it reaches its negative; a probe in neither is on the line, and so is one
-// whose side is not a number (differences that overflowed). Sides that
-// straddle the tolerance make any branch on one class as good as random, and
-// compilers turn comparisons of floats into branches: vector compares give
-// the classes as bits.
+// whose side is not a number (differences that overflowed).
 struct SideBits {
     int above;
     int below;
+    friend bool operator==(const SideBits&, const SideBits&) = default;
 };
 
-inline SideBits sideBits(float first, float second) {
+// The classes of two side values, one comparison each.
+inline SideBits sideBitsScalar(float first, float second) {
+    return SideBits{int(first >= sideTolerance) | int(second >= sideTolerance) << 1,
+                    int(first <= -sideTolerance) | int(second <= -sideTolerance) << 1};
+}
+
 #if defined(__SSE2__)
+// The same from vector compares. Sides that straddle the tolerance make any
+// branch on one class as good as random, and compilers turn comparisons of
+// floats into branches; vector compares give the classes as bits.
+inline SideBits sideBitsSse2(float first, float second) {
     const __m128 both = _mm_unpacklo_ps(_mm_set_ss(first), _mm_set_ss(second));
     return SideBits{_mm_movemask_ps(_mm_cmpge_ps(both, _mm_set1_ps(sideTolerance))) & 3,
                     _mm_movemask_ps(_mm_cmple_ps(both, _mm_set1_ps(-sideTolerance))) & 3};
+}
+#endif
+
+inline SideBits sideBits(float first, float second) {
+#if defined(__SSE2__)
+    return sideBitsSse2(first, second);
 #else
-    return SideBits{int(first >= sideTolerance) | int(second >= sideTolerance) << 1,
-                    int(first <= -sideTolerance) | int(second <= -sideTolerance) << 1};
+    return sideBitsScalar(first, second);
 #endif
 }
 
 // The sides of firstProbe and secondProbe against the line from leftEnd to
 // rightEnd. Always inlined: the compiler would otherwise call it from each
 // of the four steps, and the search would lose a tenth of its speed.
-[[gnu::always_inline]] inline SideBits tangentSides(const HullVertex* vertices, int32_t leftEnd, int32_t rightEnd, int32_t firstProbe,
-                             int32_t secondProbe) {
+[[gnu::always_inline]] inline SideBits tangentSides(const HullVertex* vertices, int32_t leftEnd, int32_t rightEnd,
+                                                    int32_t firstProbe, int32_t secondProbe) {
     const HullVertex& l = vertices[leftEnd];
     const HullVertex& r = vertices[rightEnd];
-    return sideBits(sideValue(l, r, vertices[firstProbe]), sideValue(l, r, vertices[secondProbe]));
+    return sideBits(doubledArea(l, r, vertices[firstProbe]), doubledArea(l, r, vertices[secondProbe]));
 }
 
 // The nine-way code of two sides: 3 * class(first) + class(second) + 1, with

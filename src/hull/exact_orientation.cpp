@@ -1,4 +1,4 @@
-#include "hull/orientation.h"
+#include "hull/exact_orientation.h"
 
 namespace orientation_detail {
 
