@@ -42,7 +42,7 @@ inline int step(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd, Obser
     const bool moved = rule != StepRule::stay && (!onlyInward(rule) || isInward<left>(v[to], end));
     // codes 6..9 (prev above, or prev on the line and next above) always move
     if constexpr (End == TangentEnd::upperLeft) {
-        if (code >= 6) observer.trace(digits.substr(code, 1));
+        if (code >= 6) observer.trace(std::string_view(&digits[code], 1));
     }
     if constexpr (Observer::watching)
         observer.step(v, StepEvent{End, fixedEnd, from, moved ? to : from, code, rule,
