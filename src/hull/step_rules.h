@@ -39,6 +39,23 @@ constexpr StepRule stepRule(bool upper, int code) {
     return (upper ? step_rules_detail::upper : step_rules_detail::lower)[code - 1];
 }
 
+// The same table indexed by the side classes as bits (classification.h),
+// above | below << 2, four bits a rule, in one word: reading it costs a
+// shift, where a load from the table would sit on the search's chain of
+// dependent steps.
+constexpr uint64_t stepRulesBySides(bool upper) {
+    uint64_t word = 0;
+    for (unsigned above = 0; above < 4; ++above) {
+        for (unsigned below = 0; below < 4; ++below) {
+            if ((above & below) != 0) continue;  // no probe is both
+            const int first = 1 + int(above & 1) - int(below & 1);
+            const int second = 1 + int(above >> 1) - int(below >> 1);
+            word |= uint64_t(stepRule(upper, 3 * first + second + 1)) << (4 * (above | below << 2));
+        }
+    }
+    return word;
+}
+
 constexpr bool movesToPrev(StepRule rule) { return (static_cast<unsigned>(rule) & 1) != 0; }
 constexpr bool movesToNext(StepRule rule) { return (static_cast<unsigned>(rule) & 2) != 0; }
 constexpr bool onlyInward(StepRule rule) { return (static_cast<unsigned>(rule) & 4) != 0; }
