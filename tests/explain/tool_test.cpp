@@ -118,7 +118,7 @@ TEST(Explain, TheSmallestInputs) {
         {"", "0 points read (hullview prints \"\\nuneto: 0\", and its trace follows on that line)\n"
              "sorted by x, then y; every line below names the records by these numbers:\n"
              "no points: no hull to build, and no trace\n"},
-        {"5 7 8", "1 points read (hullview prints \"\\nuneto: 1\", and its trace follows on that line)\n"
+        {"5 7 8", "1 point read (hullview prints \"\\nuneto: 1\", and its trace follows on that line)\n"
                   "sorted by x, then y; every line below names the records by these numbers:\n"
                   "  0 (5, 7)\n"
                   "one point: no hull to build, and no trace\n"},
@@ -140,6 +140,18 @@ TEST(Explain, TheSmallestInputs) {
         EXPECT_EQ(run.out, c.account);
         EXPECT_TRUE(fs::exists(dir.path() / "pictures" / "index.html"));
     }
+}
+
+// -0 is told as 0 in the sorted list and in the outline; the smallest
+// negative float beside it keeps its sign.
+TEST(Explain, MinusZeroIsWrittenAsZero) {
+    const TempDir dir;
+    dir.write("koord.txt", "-0 2\n1 -0.0\n-1e-45 -0\n");
+    const CommandResult run = explain({}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string records = "  0 (-1e-45, 0)\n  1 (0, 2)\n  2 (1, 0)\n";
+    EXPECT_NE(run.out.find("these numbers:\n" + records), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(3 records):\n  0 (-1e-45, 0)\n  2 (1, 0)\n  1 (0, 2)\n"), std::string::npos) << run.out;
 }
 
 // ---- the accounts of the examples, exactly ----
@@ -188,11 +200,11 @@ TEST(Explain, FailedJoinsOfTheRealBuild) {
         {"UpperStepBound",
          "82 164\n58 116\n87 174\n75 150\n42 84\n54 108.000999\n32 64.0009995\n96 192.001007\n74 148\n11 22\n2 4\n",
          "  the join fails: the upper search reached its step bound\n"
-         "  so the range is linked as its exact hull, corners only: 0 -> 9 -> 10 -> 2 -> 0\n"},
+         "  so its outline is replaced by the exact hull of its range, corners only: 0 -> 9 -> 10 -> 2 -> 0\n"},
         // copies of (0, 1) and (3, 2) taken for tangent ends
         {"LastRecordCutOff", "2 2\n1 2\n0 1\n3 2\n0 1\n0 1\n3 3\n",
          "  the join fails: these tangents would cut off record 3, the last of the range\n"
-         "  so the range is linked as its exact hull, corners only: 0 -> 3 -> 0\n"},
+         "  so its outline is replaced by the exact hull of its range, corners only: 0 -> 3 -> 0\n"},
     };
     for (const auto& c : cases) {
         const TempDir dir;
