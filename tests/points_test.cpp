@@ -12,6 +12,7 @@
 
 #include "driver/program.h"
 #include "support/command_runner.h"
+#include "support/memory_sweep.h"
 #include "support/program_runner.h"
 
 namespace {
@@ -356,6 +357,36 @@ TEST(PointsUsage, AWriteErrorExitsOneWithOneLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("hullview-points: cannot write the points: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_EQ(run.err, "hullview-points: cannot write the points: No space left on device\n");
+}
+
+TEST(PointsUsage, AFailedWriteOfTheUsageExitsOneWithTheReason) {
+    for (const char* help : {"--help", "-h"}) {
+        const CommandResult run = runPoints({help}, "/dev/full");
+        EXPECT_EQ(run.status, 1) << help;
+        EXPECT_EQ(run.err, "hullview-points: cannot write the usage: No space left on device\n") << help;
+    }
+}
+
+// Memory that runs out anywhere, from the C++ runtime's start-up on, while
+// writing points or the usage: one line and status 1, never an abort, and
+// no partial output. Not under AddressSanitizer, which reserves far more
+// address space than these limits.
+TEST(PointsUsage, RunningOutOfMemoryExitsOneWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits allow";
+#endif
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"circle", "3"}, {"--help"}}) {
+        const auto runs = testing_support::runsShortOfMemory([&](long kib) {
+            return runCommand(HULLVIEW_POINTS_BINARY, args, std::filesystem::current_path(), {}, kib);
+        });
+        ASSERT_FALSE(runs.empty()) << args[0] << ": never ran out of memory, or never ran";
+        for (const auto& [kib, run] : runs) {
+            EXPECT_EQ(run.status, 1) << args[0] << " under " << kib << " KiB: " << run.err;
+            EXPECT_EQ(run.err, "hullview-points: out of memory\n") << args[0] << " under " << kib << " KiB";
+            EXPECT_EQ(run.out, "") << args[0] << " under " << kib << " KiB";
+        }
+    }
 }
 
 TEST(PointsUsage, HelpListsEveryShapeAndExitsZero) {
