@@ -299,6 +299,12 @@ TEST(Explain, FailedJoinsOfTheRealBuild) {
          "82 164\n58 116\n87 174\n75 150\n42 84\n54 108.000999\n32 64.0009995\n96 192.001007\n74 148\n11 22\n2 4\n",
          "  the join fails: the upper search reached its step bound\n"
          "  so its outline is replaced by the exact hull of its range, corners only: 0 -> 9 -> 10 -> 2 -> 0\n"},
+        // the same points mirrored in y: now the lower search circles until its bound
+        {"LowerStepBound",
+         "82 -164\n58 -116\n87 -174\n75 -150\n42 -84\n54 -108.000999\n32 -64.0009995\n96 -192.001007\n74 -148\n11 -22\n"
+         "2 -4\n",
+         "  the join fails: the lower search reached its step bound\n"
+         "  so its outline is replaced by the exact hull of its range, corners only: 0 -> 2 -> 10 -> 9 -> 0\n"},
         // copies of (0, 1) and (3, 2) taken for tangent ends
         {"LastRecordCutOff", "2 2\n1 2\n0 1\n3 2\n0 1\n0 1\n3 3\n",
          "  the join fails: these tangents would cut off record 3, the last of the range\n"
