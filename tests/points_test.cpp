@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +108,33 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedCase{"scaledUp", {"uniform", "2", "7", "--scale=1e30"},
                    "7.0350825e+32 5.746506e+32\n1.9393143e+32 5.459566e+32\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whole files kept beside the tests, for outputs too long to quote: a
+// cluster of thousands of points at an odd scale, whose last points change
+// when the logarithm behind the Gaussian draws loses its last terms.
+TEST(PinnedFile, IsByteForByteTheKeptFile) {
+    const struct {
+        std::vector<std::string> args;
+        const char* file;
+    } cases[] = {
+        {{"cluster", "2933", "1", "--scale", "0.0021625768823206725"},
+         "cluster-2933-seed-1-scale-0.0021625768823206725.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string kept = slurp(std::filesystem::path(HULLVIEW_POINTS_GOLDEN_DIR) / c.file);
+        ASSERT_FALSE(kept.empty()) << c.file;
+        const CommandResult run = runPoints(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out == kept) << c.file << ": the output differs from the kept file";
+    }
+}
 
 class EveryShape : public ::testing::TestWithParam<std::string> {};
 
