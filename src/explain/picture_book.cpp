@@ -40,7 +40,8 @@ std::unique_ptr<PictureBook> PictureBook::open(const std::filesystem::path& dir,
         error = "cannot create " + dir.string() + ": " + failure.message();
         return nullptr;
     }
-    std::FILE* index = std::fopen((dir / "index.html").c_str(), "w");
+    const std::filesystem::path indexPath = dir / "index.html";
+    std::FILE* index = std::fopen(indexPath.c_str(), "w");
     if (index == nullptr) {
         const int why = errno;
         error = "cannot write in " + dir.string() + ": " + std::strerror(why);

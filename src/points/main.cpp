@@ -32,15 +32,19 @@ int writePoints(const Request& request) {
     return writer.finish() ? 0 : writer.error();
 }
 
+// The errno of the failed write, or 0.
+int writeUsage() {
+    const std::string text = usageText();
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    return errno;
+}
+
 int run(int argc, char** argv) {
     Request request;
     std::string error;
     switch (parseArguments(std::span<char* const>(argv + 1, argv + argc), request, error)) {
         case Parsed::help:
-            if (std::fputs(usageText().c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-                const int why = errno;
-                return fail("cannot write the usage", why);
-            }
+            if (const int why = writeUsage(); why != 0) return fail("cannot write the usage", why);
             return 0;
         case Parsed::bad: std::fprintf(stderr, "%s\n", error.c_str()); return badUsage;
         case Parsed::run: break;
