@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -24,13 +25,16 @@ struct FileCloser {
 };
 
 // A directory opens in text mode on Linux and then reads as empty; it is
-// not a readable file, so it fails like a missing one.
+// not a readable file, so it fails like a missing one. errno tells why
+// either failed.
 std::FILE* openRegularInput(const char* path) {
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) return nullptr;
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = fstat(fileno(file), &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (error != 0) {
         std::fclose(file);
+        errno = error;
         return nullptr;
     }
     return file;

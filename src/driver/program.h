@@ -26,7 +26,8 @@ enum class ReadResult { ok, allocationFailed, openFailed };
 
 // Allocates the array and reads every pair of `path` into it, growing it by
 // doubling as soon as it is full. Prints nothing. `readChunk` is how much of
-// the file is read at a time (tests make it too large to allocate).
+// the file is read at a time (tests make it too large to allocate). After
+// openFailed, errno tells why the file could not be opened.
 ReadResult readVertices(const char* path, VertexArray& array, std::size_t readChunk = PairReader::defaultChunkSize);
 
 // Appends the hull's edges (start and end in red, the edge in blue),
