@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"TenThousandDigits", "1 2\n3 4\n2." + repeated("7", 10000) + " 9\n", "\nuneto: 3"},
         BadInputCase{"OverflowingExponentIsInfinite", "1 2\n3 4\n1e99999 5\n6 7\n", "\nuneto: 2"},
         BadInputCase{"HexFloat", "0x1p3 1\n2 0x.8p1\n5 0\n", "\nuneto: 3"},
+        // the exponent takes decimal digits only: "0x1p1" is a number, "a" ends the input
+        BadInputCase{"HexDigitAfterTheExponent", "0x1p1a 3\n", "\nuneto: 0"},
         BadInputCase{"FiftyMegabyteLine", "", "\nuneto: ", fiftyMegabyteLine, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

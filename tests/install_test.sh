@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR: installs the build into a scratch prefix and
 # checks that hullview is in bin/, that every program there has its man page
-# in man1/, and that man reads each page without a warning.
+# in man1/, that man reads each page without a warning, and that each page
+# names every other program under SEE ALSO.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -37,5 +38,15 @@ for bin in "$prefix"/bin/*; do
     echo "$program.1 has no NAME section" >&2
     status=1
   fi
+  # and every other program under SEE ALSO
+  see_also=$(MANWIDTH=80 man -l "$page" 2>/dev/null | sed -n '/^SEE ALSO/,/^[A-Z]/p')
+  for other in "$prefix"/bin/*; do
+    name=$(basename "$other")
+    [[ "$name" == "$program" ]] && continue
+    if ! grep -qF "$name(1)" <<<"$see_also"; then
+      echo "$program.1 does not name $name(1) under SEE ALSO" >&2
+      status=1
+    fi
+  done
 done
 exit $status

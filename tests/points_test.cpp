@@ -5,13 +5,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "driver/program.h"
 #include "support/command_runner.h"
+#include "support/memory_sweep.h"
 #include "support/program_runner.h"
 
 namespace {
@@ -105,6 +108,33 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedCase{"scaledUp", {"uniform", "2", "7", "--scale=1e30"},
                    "7.0350825e+32 5.746506e+32\n1.9393143e+32 5.459566e+32\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whole files kept beside the tests, for outputs too long to quote: a
+// cluster of thousands of points at an odd scale, whose last points change
+// when the logarithm behind the Gaussian draws loses its last terms.
+TEST(PinnedFile, IsByteForByteTheKeptFile) {
+    const struct {
+        std::vector<std::string> args;
+        const char* file;
+    } cases[] = {
+        {{"cluster", "2933", "1", "--scale", "0.0021625768823206725"},
+         "cluster-2933-seed-1-scale-0.0021625768823206725.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string kept = slurp(std::filesystem::path(HULLVIEW_POINTS_GOLDEN_DIR) / c.file);
+        ASSERT_FALSE(kept.empty()) << c.file;
+        const CommandResult run = runPoints(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out == kept) << c.file << ": the output differs from the kept file";
+    }
+}
 
 class EveryShape : public ::testing::TestWithParam<std::string> {};
 
@@ -356,6 +386,36 @@ TEST(PointsUsage, AWriteErrorExitsOneWithOneLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("hullview-points: cannot write the points: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_EQ(run.err, "hullview-points: cannot write the points: No space left on device\n");
+}
+
+TEST(PointsUsage, AFailedWriteOfTheUsageExitsOneWithTheReason) {
+    for (const char* help : {"--help", "-h"}) {
+        const CommandResult run = runPoints({help}, "/dev/full");
+        EXPECT_EQ(run.status, 1) << help;
+        EXPECT_EQ(run.err, "hullview-points: cannot write the usage: No space left on device\n") << help;
+    }
+}
+
+// Memory that runs out anywhere, from the C++ runtime's start-up on, while
+// writing points or the usage: one line and status 1, never an abort, and
+// no partial output. Not under AddressSanitizer, which reserves far more
+// address space than these limits.
+TEST(PointsUsage, RunningOutOfMemoryExitsOneWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits allow";
+#endif
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"circle", "3"}, {"--help"}}) {
+        const auto runs = testing_support::runsShortOfMemory([&](long kib) {
+            return runCommand(HULLVIEW_POINTS_BINARY, args, std::filesystem::current_path(), {}, kib);
+        });
+        ASSERT_FALSE(runs.empty()) << args[0] << ": never ran out of memory, or never ran";
+        for (const auto& [kib, run] : runs) {
+            EXPECT_EQ(run.status, 1) << args[0] << " under " << kib << " KiB: " << run.err;
+            EXPECT_EQ(run.err, "hullview-points: out of memory\n") << args[0] << " under " << kib << " KiB";
+            EXPECT_EQ(run.out, "") << args[0] << " under " << kib << " KiB";
+        }
+    }
 }
 
 TEST(PointsUsage, HelpListsEveryShapeAndExitsZero) {

@@ -123,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         OddText{"HexDotBeforeExponent", "0x.p1 5 6 7"},
         OddText{"HexExponentWithoutDigits", "0x1p 2 0x1p+ 3 0x1p-1x 4"},
         OddText{"HexBadDigit", "1 2 0xg 3"},
+        // hex digits end at the exponent letter: "0x1p1" converts, "a" is left
+        OddText{"HexDigitAfterExponent", "0x1p1a 3 4 5"},
+        OddText{"HexDigitAfterSignedExponent", "1 0x1.8P-1F 3 4"},
         OddText{"HexLetterPWithoutDigits", "1 2 0xp1 3"},
         OddText{"HexLongMantissa", "0x1.fffffefffffffffffffp0 0x1.000001000000000001p0 0x1.0000010p0 0x1.0000030p0"},
         OddText{"HexAtEnd", "1 0x"},

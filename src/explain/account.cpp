@@ -16,6 +16,8 @@ std::string_view codeMeaning(int code) {
     return meanings[code - 1];
 }
 
+std::string pointsText(int32_t count) { return std::to_string(count) + (count == 1 ? " point" : " points"); }
+
 std::string_view endName(TangentEnd end) {
     switch (end) {
         case TangentEnd::upperLeft: return "upper left";
@@ -26,7 +28,17 @@ std::string_view endName(TangentEnd end) {
     return "?";
 }
 
-void Account::record(const HullVertex* v, int32_t i) { out_ << i << " (" << v[i].x << ", " << v[i].y << ')'; }
+namespace {
+
+// -0 is the same coordinate as 0 to the sort and to every test of the
+// build, so the account writes it as 0.
+float plainZero(float coordinate) { return coordinate == 0 ? 0.0f : coordinate; }
+
+}  // namespace
+
+void Account::record(const HullVertex* v, int32_t i) {
+    out_ << i << " (" << plainZero(v[i].x) << ", " << plainZero(v[i].y) << ')';
+}
 
 void Account::cycleFrom(const HullVertex* v, int32_t start, int32_t lo, int32_t hi) {
     for (const int32_t i : NextWalk::cycle(v, start, lo, hi)) out_ << i << " -> ";
@@ -34,7 +46,7 @@ void Account::cycleFrom(const HullVertex* v, int32_t start, int32_t lo, int32_t 
 }
 
 void Account::records(const HullVertex* v, int32_t count) {
-    out_ << count << " points read (hullview prints ";
+    out_ << pointsText(count) << " read (hullview prints ";
     const std::string countLine = "\nuneto: " + std::to_string(count);
     writeQuoted(out_, countLine);
     out_ << ", and its trace follows on that line)\n";
@@ -136,7 +148,7 @@ void Account::joinFails(const HullVertex*, int32_t lo, int32_t hi, JoinFailure f
 
 void Account::joinEnds(const HullVertex* v, int32_t lo, int32_t hi) {
     if (failed_) {
-        out_ << "  so the range is linked as its exact hull, corners only: ";
+        out_ << "  so its outline is replaced by the exact hull of its range, corners only: ";
         cycleFrom(v, lo, lo, hi);
         out_ << '\n';
         return;
@@ -177,7 +189,7 @@ void Account::buildEnds(const HullVertex* v, int32_t lo, int32_t hi) {
             record(v, i);
             first = false;
         }
-        out_ << "\n  so the outline is the exact hull instead, corners only\n";
+        out_ << "\n  so the walk's outline is replaced by the exact hull, corners only\n";
         walkOutline_.clear();
     }
     out_ << "outline, counter-clockwise from record " << lo << " as the window draws it (" << outline.size()

@@ -13,6 +13,9 @@
 // the moving end's prev, then of its next, against the tangent's line.
 std::string_view codeMeaning(int code);
 
+// "1 point", "2 points".
+std::string pointsText(int32_t count);
+
 // "upper left", "upper right", "lower left", "lower right".
 std::string_view endName(TangentEnd end);
 

@@ -13,6 +13,7 @@
 #include "explain/picture_book.h"
 #include "explain/text_out.h"
 #include "hull/build.h"
+#include "input/out_of_memory.h"
 #include "input/vertex_file.h"
 
 namespace {
@@ -27,9 +28,9 @@ constexpr const char* usage =
     "  --svg DIR  also write into DIR (created if missing) one picture per join\n"
     "             (the first 200 joins of at most 256 records), one of the final\n"
     "             outline, and index.html, which shows them beside the account\n"
-    "  --help     print this text and exit\n"
-    "Exit status: 0 done; 1 a write failed or memory ran out; 2 bad usage, or\n"
-    "FILE or DIR cannot be used.\n";
+    "  -h, --help print this text and exit\n"
+    "Exit status: 0 done; 1 FILE cannot be read, DIR cannot be used, a write\n"
+    "failed or memory ran out; 2 bad usage.\n";
 
 struct Options {
     std::string file = "koord.txt";
@@ -38,19 +39,23 @@ struct Options {
 };
 
 constexpr int usageError = 2;
-constexpr int writeError = 1;
+constexpr int failure = 1;
+constexpr const char* outOfMemory = "hullview-explain: out of memory\n";
 
-int fail(int status, const std::string& message) {
-    std::fprintf(stderr, "hullview-explain: %s\n", message.c_str());
+int fail(int status, std::string_view message) {
+    std::fprintf(stderr, "hullview-explain: %.*s\n", static_cast<int>(message.size()), message.data());
     return status;
 }
+
+// What failed, and why in the system's words.
+std::string because(std::string_view what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 // Reads the command line into `options`; an error message when it is not usable.
 std::optional<std::string> parse(int argc, char** argv, Options& options) {
     bool fileGiven = false;
     for (int k = 1; k < argc; ++k) {
         const std::string_view arg = argv[k];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--svg") {
             if (k + 1 >= argc) return "--svg needs a folder (see --help)";
@@ -70,18 +75,19 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
 int explain(const Options& options) {
     VertexArray array;
     const ReadResult read = readVertices(options.file.c_str(), array);
+    const int readError = errno;
     // the array is allocated before the file is opened, so it is freed on every way out
     const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
     switch (read) {
-        case ReadResult::openFailed: return fail(usageError, "cannot read " + options.file);
-        case ReadResult::allocationFailed: return fail(writeError, "out of memory reading " + options.file);
+        case ReadResult::openFailed: return fail(failure, because("cannot read " + options.file, readError));
+        case ReadResult::allocationFailed: return fail(failure, "out of memory reading " + options.file);
         case ReadResult::ok: break;
     }
     std::unique_ptr<PictureBook> pictures;
     if (options.pictureDir) {
         std::string error;
         pictures = PictureBook::open(*options.pictureDir, error);
-        if (!pictures) return fail(usageError, error);
+        if (!pictures) return fail(failure, error);
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // the account has a buffer of its own
     TextOut out(stdout);
@@ -95,28 +101,36 @@ int explain(const Options& options) {
     } else {
         explainer.account().noHull(count);
     }
-    if (!out.flush()) return fail(writeError, std::string("cannot write the account: ") + std::strerror(errno));
+    if (!out.flush()) return fail(failure, because("cannot write the account", out.error()));
     if (pictures) {
         std::string error;
-        const std::string title = "hullview-explain: " + std::to_string(count) + " points of " + options.file;
-        if (!pictures->finish(title, error)) return fail(writeError, error);
+        const std::string title = "hullview-explain: " + pointsText(count) + " of " + options.file;
+        if (!pictures->finish(title, error)) return fail(failure, error);
     }
     return 0;
+}
+
+int run(int argc, char** argv) {
+    Options options;
+    if (const auto error = parse(argc, argv, options)) return fail(usageError, *error);
+    if (options.help) {
+        if (std::fputs(usage, stdout) < 0 || std::fflush(stdout) != 0) {
+            const int why = errno;
+            return fail(failure, because("cannot write the usage", why));
+        }
+        return 0;
+    }
+    return explain(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (const auto error = parse(argc, argv, options)) return fail(usageError, *error);
-    if (options.help) {
-        if (std::fputs(usage, stdout) < 0 || std::fflush(stdout) != 0)
-            return fail(writeError, std::string("cannot write the usage: ") + std::strerror(errno));
-        return 0;
-    }
+    reportOutOfMemoryAtTerminate(outOfMemory);
     try {
-        return explain(options);
+        return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        return fail(writeError, "out of memory");
+        std::fputs(outOfMemory, stderr);
+        return failure;
     }
 }

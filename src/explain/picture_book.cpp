@@ -31,6 +31,10 @@ std::vector<int32_t> cycleOf(const HullVertex* v, int32_t start, int32_t lo, int
     return cycle;
 }
 
+std::string writeFailure(const std::filesystem::path& path, int error) {
+    return "cannot write " + path.string() + ": " + std::strerror(error);
+}
+
 }  // namespace
 
 std::unique_ptr<PictureBook> PictureBook::open(const std::filesystem::path& dir, std::string& error) {
@@ -40,9 +44,11 @@ std::unique_ptr<PictureBook> PictureBook::open(const std::filesystem::path& dir,
         error = "cannot create " + dir.string() + ": " + failure.message();
         return nullptr;
     }
-    std::FILE* index = std::fopen((dir / "index.html").c_str(), "w");
+    const std::filesystem::path indexPath = dir / "index.html";
+    std::FILE* index = std::fopen(indexPath.c_str(), "w");
     if (index == nullptr) {
-        error = "cannot write in " + dir.string() + ": " + std::strerror(errno);
+        const int why = errno;
+        error = "cannot write in " + dir.string() + ": " + std::strerror(why);
         return nullptr;
     }
     return std::unique_ptr<PictureBook>(new PictureBook(dir, index));
@@ -119,12 +125,13 @@ void PictureBook::writeSvg(const std::string& file, const std::string& caption, 
     const std::filesystem::path path = dir_ / file;
     const OwnedFile stream(std::fopen(path.c_str(), "w"));
     if (!stream) {
-        error_ = "cannot write " + path.string() + ": " + std::strerror(errno);
+        const int why = errno;
+        error_ = writeFailure(path, why);
         return;
     }
     TextOut out(stream.get());
     draw(out);
-    if (!out.flush()) error_ = "cannot write " + path.string() + ": " + std::strerror(errno);
+    if (!out.flush()) error_ = writeFailure(path, out.error());
 }
 
 bool PictureBook::finish(const std::string& title, std::string& error) {
@@ -159,10 +166,12 @@ bool PictureBook::finish(const std::string& title, std::string& error) {
             out << "</pre>\n</div>\n";
         }
         out << "</body>\n</html>\n";
-        if (!out.flush() && error_.empty()) error_ = "cannot write " + (dir_ / "index.html").string();
+        if (!out.flush() && error_.empty()) error_ = writeFailure(dir_ / "index.html", out.error());
     }
-    if (std::fclose(index_) != 0 && error_.empty()) error_ = "cannot write " + (dir_ / "index.html").string();
+    const bool closed = std::fclose(index_) == 0;
+    const int why = errno;
     index_ = nullptr;
+    if (!closed && error_.empty()) error_ = writeFailure(dir_ / "index.html", why);
     error = error_;
     return error_.empty();
 }

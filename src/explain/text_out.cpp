@@ -1,5 +1,7 @@
 #include "explain/text_out.h"
 
+#include <cerrno>
+
 TextOut::TextOut(std::FILE* stream) : stream_(stream), buffer_(new char[capacity]) {}
 
 TextOut::~TextOut() { flush(); }
@@ -21,20 +23,22 @@ std::string TextOut::takeCapture() {
 }
 
 bool TextOut::flush() {
-    if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, stream_) != used_) failed_ = true;
-    used_ = 0;
-    if (!failed_ && std::fflush(stream_) != 0) failed_ = true;
-    return !failed_;
+    makeRoom(0);
+    if (!failed() && std::fflush(stream_) != 0) noteFailure();
+    return !failed();
 }
 
 void TextOut::makeRoom(std::size_t) {
-    if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, stream_) != used_) failed_ = true;
+    if (used_ > 0) writeThrough(std::string_view(buffer_.get(), used_));
     used_ = 0;
 }
 
 void TextOut::writeThrough(std::string_view text) {
-    if (!failed_ && std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) failed_ = true;
+    if (!failed() && std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) noteFailure();
 }
+
+// A stream that fails without saying why still counts as failed.
+void TextOut::noteFailure() { error_ = errno != 0 ? errno : EIO; }
 
 void writeQuoted(TextOut& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";

@@ -47,7 +47,9 @@ public:
 
     // Hands the buffer to the stream; false when a write has failed.
     bool flush();
-    bool failed() const { return failed_; }
+    bool failed() const { return error_ != 0; }
+    // The errno of the write that failed; 0 while none has.
+    int error() const { return error_; }
 
 private:
     static constexpr std::size_t capacity = std::size_t{1} << 20;
@@ -60,11 +62,12 @@ private:
     }
     void makeRoom(std::size_t size);
     void writeThrough(std::string_view text);
+    void noteFailure();
 
     std::FILE* stream_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
-    bool failed_ = false;
+    int error_ = 0;
     bool capturing_ = false;
     std::string captured_;
 };

@@ -1,5 +1,6 @@
 #include "points/point_writer.h"
 
+#include <cerrno>
 #include <charconv>
 
 PointWriter::PointWriter(std::FILE* out) : out_(out), buffer_(new char[bufferSize]) {}
@@ -17,11 +18,18 @@ bool PointWriter::write(FloatPoint p) {
 }
 
 bool PointWriter::finish() {
-    return flushBuffer() && std::fflush(out_) == 0;
+    if (!flushBuffer()) return false;
+    if (std::fflush(out_) == 0) return true;
+    noteFailure();
+    return false;
 }
 
 bool PointWriter::flushBuffer() {
     const bool written = std::fwrite(buffer_.get(), 1, used_, out_) == used_;
     used_ = 0;
+    if (!written) noteFailure();
     return written;
 }
+
+// A stream that fails without saying why still counts as failed.
+void PointWriter::noteFailure() { error_ = errno != 0 ? errno : EIO; }

@@ -11,10 +11,12 @@ class PointWriter {
 public:
     explicit PointWriter(std::FILE* out);
 
-    // False once a write has failed; errno then tells why.
+    // False once a write has failed.
     bool write(FloatPoint p);
     // Writes what is buffered and flushes the stream; false if that fails.
     bool finish();
+    // The errno of the write that failed; 0 while none has.
+    int error() const { return error_; }
 
 private:
     static constexpr std::size_t bufferSize = std::size_t{1} << 16;
@@ -22,8 +24,10 @@ private:
     static constexpr std::size_t lineRoom = 32;
 
     bool flushBuffer();
+    void noteFailure();
 
     std::FILE* out_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    int error_ = 0;
 };

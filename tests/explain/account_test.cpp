@@ -174,8 +174,9 @@ TEST(Account, BaseCaseTurnAtTheTolerance) {
     }
 }
 
-// Why a join failed, in each of the four ways, and the exact hull its range
-// was linked as: records 0..3, linked 0 -> 3 -> 0 after the failure.
+// Why a join failed, in each of the four ways, and the exact hull of its
+// range that replaces its outline: records 0..3, linked 0 -> 3 -> 0 after
+// the failure.
 TEST(Account, AFailedJoinSaysWhy) {
     const struct {
         JoinFailure failure;
@@ -199,7 +200,7 @@ TEST(Account, AFailedJoinSaysWhy) {
         EXPECT_EQ(capture.text(), std::string("join 0..3: left half 0..1, right half 2..3\n"
                                               "  start: upper tangent 0-3, lower tangent 0-3\n"
                                               "  the join fails: ") +
-                                      c.why + "\n  so the range is linked as its exact hull, corners only: 0 -> 3 -> 0\n");
+                                      c.why + "\n  so its outline is replaced by the exact hull of its range, corners only: 0 -> 3 -> 0\n");
     }
 }
 

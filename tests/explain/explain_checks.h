@@ -164,7 +164,7 @@ inline std::vector<JoinLines> reportedJoins(const std::string& account) {
             joins.back().cutOff = numbersIn(line);
         } else if (line.starts_with("  the join fails")) {
             joins.back().failed = true;
-        } else if (line.starts_with("  so the range is linked as its exact hull, corners only: ")) {
+        } else if (line.starts_with("  so its outline is replaced by the exact hull of its range, corners only: ")) {
             joins.back().exactHull = numbersIn(line.substr(line.find(':')));
             joins.back().exactHull.pop_back();  // back at lo
         }

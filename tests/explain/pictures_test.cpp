@@ -2,6 +2,7 @@
 // picture's own frame puts the tangent ends and the cut-off records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -198,6 +199,44 @@ TEST(ExamplePictures, TheWorkedJoin) {
             << from << " to " << to << ": " << testing_support::colourText(image.pixel(x, y));
     }
     EXPECT_FALSE(fs::exists(dir.path() / PictureBook::joinFileName(2)));
+}
+
+// A wide join, 64 records on a circle, too many to number: each of its
+// records in the join's own colour, not the faint one of the records
+// outside it, wherever no tangent end or cross covers it. Record lo, the
+// leftmost, lies between the two left tangent ends, so neither covers it.
+TEST(JoinPictures, AWideJoinDrawsEveryRecordOfItsRange) {
+    const testing_support::TempDir dir;
+    std::string koord;
+    constexpr int count = 64;
+    for (int k = 0; k < count; ++k) {
+        const double angle = 2 * M_PI * (k + 0.5) / count;
+        koord += explain_checks::shortest(static_cast<float>(500 + 200 * std::cos(angle))) + " " +
+                 explain_checks::shortest(static_cast<float>(350 + 200 * std::sin(angle))) + "\n";
+    }
+    dir.write("koord.txt", koord);
+    const auto run = testing_support::runCommand(HULLVIEW_EXPLAIN_BINARY, {"--svg", "pictures"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<HullVertex> v = sortedRecords(dir.path() / "koord.txt");
+    const auto joins = explain_checks::reportedJoins(run.out);
+    ASSERT_FALSE(joins.empty());
+    const auto& top = joins.back();
+    ASSERT_EQ(top.lo, 0);
+    ASSERT_EQ(top.hi, count - 1);
+    ASSERT_FALSE(top.failed);
+    ASSERT_GT(count, labelledRecords);
+    const RgbImage image = rendered(dir.path() / "pictures" / PictureBook::joinFileName(static_cast<int32_t>(joins.size())));
+    const Frame frame(boxOf(v.data(), top.lo, top.hi));
+    expectMarks(image, frame, v, top.tangentEnds, top.cutOff, "the top join");
+    std::set<int32_t> covered(top.tangentEnds.begin(), top.tangentEnds.end());
+    covered.insert(top.cutOff.begin(), top.cutOff.end());
+    ASSERT_EQ(covered.count(top.lo), 0u) << "record lo is a tangent end or cut off";
+    for (int32_t i = top.lo; i <= top.hi; ++i) {
+        if (covered.count(i)) continue;
+        const unsigned seen = pixelAt(image, frame, v[i]);
+        EXPECT_TRUE(nearColour(seen, svg_colours::record))
+            << "record " << i << " is " << testing_support::colourText(seen) << ", not a record of the join";
+    }
 }
 
 // index.html in headless chromium, offline, at a window tall enough for all

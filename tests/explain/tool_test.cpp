@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "hull_checks.h"
 #include "point_families.h"
 #include "support/command_runner.h"
+#include "support/memory_sweep.h"
 #include "support/program_runner.h"
 
 namespace {
@@ -78,27 +81,93 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"--pictures"}, "hullview-explain: unknown option '--pictures' (see --help)\n"},
         UsageCase{"ShortOption", {"-s", "out"}, "hullview-explain: unknown option '-s' (see --help)\n"},
         UsageCase{"TwoFiles", {"koord.txt", "koord.txt"}, "hullview-explain: more than one FILE given (see --help)\n"},
-        UsageCase{"FolderMissing", {"--svg"}, "hullview-explain: --svg needs a folder (see --help)\n"},
-        UsageCase{"NoSuchFile", {"absent.txt"}, "hullview-explain: cannot read absent.txt\n"},
-        UsageCase{"FileIsAFolder", {"folder"}, "hullview-explain: cannot read folder\n"},
+        UsageCase{"FolderMissing", {"--svg"}, "hullview-explain: --svg needs a folder (see --help)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A FILE that cannot be read or a DIR that cannot be used: one line with the
+// reason, status 1, and no account. The folder "pictures" exists and holds
+// index.html as a folder.
+class FileOrFolderFails : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(FileOrFolderFails, OneLineWithTheReasonAndStatusOne) {
+    const UsageCase& c = GetParam();
+    const TempDir dir;
+    dir.write("koord.txt", "0 0\n1 0\n0 1\n");
+    fs::create_directory(dir.path() / "folder");
+    fs::create_directories(dir.path() / "pictures" / "index.html");
+    const CommandResult run = explain(c.args, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Explain, FileOrFolderFails,
+    ::testing::Values(
+        UsageCase{"NoSuchFile", {"absent.txt"}, "hullview-explain: cannot read absent.txt: No such file or directory\n"},
+        UsageCase{"FileIsAFolder", {"folder"}, "hullview-explain: cannot read folder: Is a directory\n"},
+        UsageCase{"FileUnderAFile", {"koord.txt/koord.txt"}, "hullview-explain: cannot read koord.txt/koord.txt: Not a directory\n"},
         UsageCase{"FolderUnderAFile", {"--svg", "koord.txt/pictures"},
                   "hullview-explain: cannot create koord.txt/pictures: Not a directory\n"},
-        UsageCase{"FolderIsAFile", {"--svg", "koord.txt"}, "hullview-explain: cannot create koord.txt: Not a directory\n"}),
+        UsageCase{"FolderIsAFile", {"--svg", "koord.txt"}, "hullview-explain: cannot create koord.txt: Not a directory\n"},
+        UsageCase{"IndexIsAFolder", {"--svg", "pictures"}, "hullview-explain: cannot write in pictures: Is a directory\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Explain, NoKoordTxtInTheFolder) {
     const TempDir dir;
     const CommandResult run = explain({}, dir.path());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "hullview-explain: cannot read koord.txt\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "hullview-explain: cannot read koord.txt: No such file or directory\n");
 }
 
 TEST(Explain, HelpPrintsTheUsage) {
-    const CommandResult run = explain({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.starts_with("usage: hullview-explain [FILE] [--svg DIR] [--help]\n")) << run.out;
-    for (const char* word : {"--svg DIR", "--help", "Exit status"}) EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    for (const char* help : {"--help", "-h"}) {
+        const CommandResult run = explain({help});
+        EXPECT_EQ(run.status, 0) << help;
+        EXPECT_EQ(run.err, "") << help;
+        EXPECT_TRUE(run.out.starts_with("usage: hullview-explain [FILE] [--svg DIR] [--help]\n")) << run.out;
+        for (const char* word : {"--svg DIR", "-h, --help", "Exit status"})
+            EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST(Explain, AFailedWriteOfTheUsageIsStatusOne) {
+    for (const char* help : {"--help", "-h"}) {
+        const CommandResult run = explain({help}, fs::current_path(), "/dev/full");
+        EXPECT_EQ(run.status, 1) << help;
+        EXPECT_EQ(run.err, "hullview-explain: cannot write the usage: No space left on device\n") << help;
+    }
+}
+
+// A picture or the index page that cannot be written, after the account
+// has been: the file and the reason, status 1. A link to /dev/full opens
+// and then fails to write; a folder does not open.
+TEST(Explain, AFailedWriteOfAPictureIsStatusOne) {
+    const struct {
+        const char* file;
+        bool folder;
+        const char* message;
+    } cases[] = {
+        {"join-001.svg", true, "hullview-explain: cannot write pictures/join-001.svg: Is a directory\n"},
+        {"join-001.svg", false, "hullview-explain: cannot write pictures/join-001.svg: No space left on device\n"},
+        {"outline.svg", false, "hullview-explain: cannot write pictures/outline.svg: No space left on device\n"},
+        {"index.html", false, "hullview-explain: cannot write pictures/index.html: No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        const TempDir dir;
+        dir.write("koord.txt", "0 0\n1 0\n0 1\n1 1\n");
+        const fs::path file = dir.path() / "pictures" / c.file;
+        fs::create_directory(dir.path() / "pictures");
+        if (c.folder) {
+            fs::create_directory(file);
+        } else {
+            fs::create_symlink("/dev/full", file);
+        }
+        const CommandResult run = explain({"--svg", "pictures"}, dir.path());
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_TRUE(run.out.starts_with("4 points read")) << c.file;
+    }
 }
 
 TEST(Explain, AFailedWriteOfTheAccountIsStatusOne) {
@@ -107,6 +176,35 @@ TEST(Explain, AFailedWriteOfTheAccountIsStatusOne) {
     const CommandResult run = explain({}, dir.path(), "/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "hullview-explain: cannot write the account: No space left on device\n");
+}
+
+// Memory that runs out anywhere, from the C++ runtime's start-up through
+// the reading, the account and the pictures: one line with the reason and
+// status 1, never an abort, and the account cut short at most. Not under
+// AddressSanitizer, which reserves far more address space than these limits.
+TEST(Explain, RunningOutOfMemoryIsStatusOneWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits allow";
+#endif
+    const TempDir dir;
+    std::string koord;
+    for (int i = 0; i < 300; ++i) koord += std::to_string(i) + " " + std::to_string((i * 7919) % 1013) + "\n";
+    dir.write("koord.txt", koord);
+    const CommandResult unlimited = explain({"--svg", "pictures"}, dir.path());
+    ASSERT_EQ(unlimited.status, 0) << unlimited.err;
+    const auto runs = testing_support::runsShortOfMemory([&](long kib) {
+        return runCommand(HULLVIEW_EXPLAIN_BINARY, {"--svg", "pictures"}, dir.path(), {}, kib);
+    });
+    ASSERT_FALSE(runs.empty()) << "never ran out of memory, or never ran";
+    const std::regex reason("hullview-explain: (out of memory( reading koord\\.txt)?|.*: Cannot allocate memory)\n");
+    std::set<std::string> messages;
+    for (const auto& [kib, run] : runs) {
+        EXPECT_EQ(run.status, 1) << kib << " KiB: " << run.err;
+        EXPECT_TRUE(std::regex_match(run.err, reason)) << kib << " KiB: " << run.err;
+        EXPECT_TRUE(unlimited.out.starts_with(run.out)) << kib << " KiB";
+        messages.insert(run.err);
+    }
+    for (const std::string& message : messages) std::printf("under a limit: %s", message.c_str());
 }
 
 // No points, one point (no hull), and two (the smallest build), with pictures asked for.
@@ -118,7 +216,7 @@ TEST(Explain, TheSmallestInputs) {
         {"", "0 points read (hullview prints \"\\nuneto: 0\", and its trace follows on that line)\n"
              "sorted by x, then y; every line below names the records by these numbers:\n"
              "no points: no hull to build, and no trace\n"},
-        {"5 7 8", "1 points read (hullview prints \"\\nuneto: 1\", and its trace follows on that line)\n"
+        {"5 7 8", "1 point read (hullview prints \"\\nuneto: 1\", and its trace follows on that line)\n"
                   "sorted by x, then y; every line below names the records by these numbers:\n"
                   "  0 (5, 7)\n"
                   "one point: no hull to build, and no trace\n"},
@@ -140,6 +238,18 @@ TEST(Explain, TheSmallestInputs) {
         EXPECT_EQ(run.out, c.account);
         EXPECT_TRUE(fs::exists(dir.path() / "pictures" / "index.html"));
     }
+}
+
+// -0 is told as 0 in the sorted list and in the outline; the smallest
+// negative float beside it keeps its sign.
+TEST(Explain, MinusZeroIsWrittenAsZero) {
+    const TempDir dir;
+    dir.write("koord.txt", "-0 2\n1 -0.0\n-1e-45 -0\n");
+    const CommandResult run = explain({}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string records = "  0 (-1e-45, 0)\n  1 (0, 2)\n  2 (1, 0)\n";
+    EXPECT_NE(run.out.find("these numbers:\n" + records), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(3 records):\n  0 (-1e-45, 0)\n  2 (1, 0)\n  1 (0, 2)\n"), std::string::npos) << run.out;
 }
 
 // ---- the accounts of the examples, exactly ----
@@ -188,11 +298,17 @@ TEST(Explain, FailedJoinsOfTheRealBuild) {
         {"UpperStepBound",
          "82 164\n58 116\n87 174\n75 150\n42 84\n54 108.000999\n32 64.0009995\n96 192.001007\n74 148\n11 22\n2 4\n",
          "  the join fails: the upper search reached its step bound\n"
-         "  so the range is linked as its exact hull, corners only: 0 -> 9 -> 10 -> 2 -> 0\n"},
+         "  so its outline is replaced by the exact hull of its range, corners only: 0 -> 9 -> 10 -> 2 -> 0\n"},
+        // the same points mirrored in y: now the lower search circles until its bound
+        {"LowerStepBound",
+         "82 -164\n58 -116\n87 -174\n75 -150\n42 -84\n54 -108.000999\n32 -64.0009995\n96 -192.001007\n74 -148\n11 -22\n"
+         "2 -4\n",
+         "  the join fails: the lower search reached its step bound\n"
+         "  so its outline is replaced by the exact hull of its range, corners only: 0 -> 2 -> 10 -> 9 -> 0\n"},
         // copies of (0, 1) and (3, 2) taken for tangent ends
         {"LastRecordCutOff", "2 2\n1 2\n0 1\n3 2\n0 1\n0 1\n3 3\n",
          "  the join fails: these tangents would cut off record 3, the last of the range\n"
-         "  so the range is linked as its exact hull, corners only: 0 -> 3 -> 0\n"},
+         "  so its outline is replaced by the exact hull of its range, corners only: 0 -> 3 -> 0\n"},
     };
     for (const auto& c : cases) {
         const TempDir dir;

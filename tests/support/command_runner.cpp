@@ -1,6 +1,7 @@
 #include "support/command_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +26,8 @@ std::string slurp(const std::filesystem::path& file) {
 }  // namespace
 
 CommandResult runCommand(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& workDir, const std::filesystem::path& outPath) {
+                         const std::filesystem::path& workDir, const std::filesystem::path& outPath,
+                         long addressSpaceKib) {
     const TempDir capture;
     const std::filesystem::path out = outPath.empty() ? capture.path() / "stdout" : outPath;
     const std::filesystem::path err = capture.path() / "stderr";
@@ -41,6 +43,10 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
         if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) _exit(127);
         if (chdir(workDir.c_str()) != 0) _exit(127);
         unsetenv("DISPLAY");
+        if (addressSpaceKib > 0) {
+            const rlimit limit{rlim_t(addressSpaceKib) * 1024, rlim_t(addressSpaceKib) * 1024};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+        }
         execvp(program.c_str(), argv.data());
         _exit(127);
     }
@@ -48,6 +54,7 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
     waitpid(child, &status, 0);
     CommandResult result;
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     if (outPath.empty()) result.out = slurp(out);
     result.err = slurp(err);
     return result;
