@@ -493,7 +493,7 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
         "glClearColor(0.899999976, 0.899999976, 0.800000012, 0)",
         "glMatrixMode(5889)",
         "glLoadIdentity()",
-        "gluPerspective(60, 1, 1, 1000)",
+        "gluPerspective(60, 1, 1, 1200)",
         "gluLookAt(60, 60, 120, 60, 60, 0, 0, 1, 0)",
         "glMatrixMode(5888)",
         "glLoadIdentity()",
@@ -508,7 +508,7 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
         "glMatrixMode(5889)",
         "glLoadIdentity()",
         "glViewport(0, 0, 1024, 700)",
-        "gluPerspective(60, " + aspectOf(1024, 700) + ", 1, 1000)",
+        "gluPerspective(60, " + aspectOf(1024, 700) + ", 1, 1200)",
         // the first frame
         "glClear(16640)",
         "glPushMatrix()",
@@ -534,8 +534,8 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
     EXPECT_EQ(calls, expected);
 }
 
-// The set-up's perspective and the first reshape's share the far plane:
-// 1000 for a scene plane nearer than 1000, ten times its distance from there on.
+// The set-up's perspective and the first reshape's share the far plane: ten
+// times the view distance, which the axes alone make 120 at least.
 TEST(ProgramCalls, BothPerspectivesTakeTheFarPlaneOfTheViewDistance) {
     struct Row {
         const char* koord;
@@ -543,7 +543,8 @@ TEST(ProgramCalls, BothPerspectivesTakeTheFarPlaneOfTheViewDistance) {
         const char* far;
     };
     const Row rows[] = {
-        {"999 0\n", "\nuneto: 1", "1000"},           // bounds (0, 0)-(999, 120)
+        {"10 10\n", "\nuneto: 1", "1200"},          // bounds (0, 0)-(120, 120): the axes
+        {"999 0\n", "\nuneto: 1", "9990"},          // bounds (0, 0)-(999, 120)
         {"-500 0\n500 10\n", "\nuneto: 2", "10000"},  // exactly 1000 wide
         {"2000 0\n2000 10\n", "\nuneto: 2", "20000"},
         {"0 0\n1920 0\n1920 1080\n", "\nuneto: 3", "19200"},

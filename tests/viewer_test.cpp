@@ -56,9 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the far plane ----
 
-TEST(FarPlane, IsAThousandBelowAThousandAndTenTimesTheDistanceFromThereOn) {
+TEST(FarPlane, IsTenTimesTheDistanceWhereThatIsFiniteAndAboveAThousandElseAThousand) {
     const float below = std::nextafter(1000.0f, 0.0f);  // 999.99994
     const float above = std::nextafter(1000.0f, 2000.0f);
+    const float justOverAHundred = std::nextafter(100.0f, 200.0f);
     const float largest = std::numeric_limits<float>::max();
     struct Row {
         float distance;
@@ -66,9 +67,13 @@ TEST(FarPlane, IsAThousandBelowAThousandAndTenTimesTheDistanceFromThereOn) {
     };
     const Row rows[] = {
         {0.0f, 1000.0},
-        {120.0f, 1000.0},
-        {999.0f, 1000.0},
-        {below, 1000.0},
+        {50.0f, 1000.0},
+        {std::nextafter(100.0f, 0.0f), 1000.0},
+        {100.0f, 1000.0},  // ten times it is 1000 exactly: not above
+        {justOverAHundred, 10.0 * static_cast<double>(justOverAHundred)},
+        {120.0f, 1200.0},  // the smallest distance the program frames: the axes are 120 long
+        {999.0f, 9990.0},
+        {below, 10.0 * static_cast<double>(below)},
         {1000.0f, 10000.0},
         {above, 10.0 * static_cast<double>(above)},
         {1200.0f, 12000.0},
@@ -287,7 +292,8 @@ Matrix perspectiveMatrix(double aspect, double far) {
     return m;
 }
 
-Matrix perspective(double aspect) { return perspectiveMatrix(aspect, 1000.0); }
+// the reshape's perspective on the framing at 120: far plane 1200
+Matrix perspective(double aspect) { return perspectiveMatrix(aspect, 1200.0); }
 
 void expectMatrixNear(const Matrix& got, const Matrix& expected, double tolerance = 1e-5) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], expected[i], tolerance) << "element " << i;
@@ -381,7 +387,7 @@ TEST_F(Navigation, ReshapeToHeightZeroTakesHeightOne) {
     const auto calls = gl_recorder::stop();
     EXPECT_EQ(calls, (std::vector<std::string>{"glMatrixMode(" + std::to_string(GL_PROJECTION) + ")", "glLoadIdentity()",
                                                "glViewport(0, 0, 50, 1)",
-                                               "gluPerspective(60, 50, 1, 1000)"}));
+                                               "gluPerspective(60, 50, 1, 1200)"}));
 }
 
 // The reshape's far plane follows the scene plane's distance; nothing else
@@ -392,8 +398,9 @@ TEST_F(Navigation, ReshapeTakesTheFarPlaneOfTheViewDistance) {
         const char* perspective;
     };
     const Row rows[] = {
-        {120.0f, "gluPerspective(60, 2, 1, 1000)"},
-        {std::nextafter(1000.0f, 0.0f), "gluPerspective(60, 2, 1, 1000)"},
+        {100.0f, "gluPerspective(60, 2, 1, 1000)"},
+        {120.0f, "gluPerspective(60, 2, 1, 1200)"},
+        {std::nextafter(1000.0f, 0.0f), "gluPerspective(60, 2, 1, 9999.9993896484375)"},
         {1000.0f, "gluPerspective(60, 2, 1, 10000)"},
         {3024.0f, "gluPerspective(60, 2, 1, 30240)"},
         {std::numeric_limits<float>::infinity(), "gluPerspective(60, 2, 1, 1000)"},
@@ -665,8 +672,9 @@ TEST_P(NavigationPan, MovesTheScenePlaneWithTheCursor) {
     EXPECT_EQ(gl_recorder::redisplayRequests(), 3);
 }
 
-// On the framing at 120, the plane's depth 120 (2k - 1) stays within 1..1000
-// while k = e^(dy / 2100) lies between about 0.5042 and 4.667.
+// On the framing at 120, the plane's depth 120 (2k - 1) stays within 1..1200
+// while k = e^(dy / 2100) lies between about 0.5042 and 5.5: dy between
+// about -1439 and 3580.
 INSTANTIATE_TEST_SUITE_P(
     Before, NavigationPan,
     ::testing::Values(PanCase{"FromTheFraming", 0, 0, 0, 0, true},
@@ -674,7 +682,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PanCase{"AfterZoomingOut", GLUT_MIDDLE_BUTTON, 0, 50, 2000, true},
                       PanCase{"AfterARotation", GLUT_RIGHT_BUTTON, 50, 90, 20, true},
                       PanCase{"ZoomedInUntilThePlaneIsBehindTheEye", GLUT_MIDDLE_BUTTON, 1550, 50, 50, false},
-                      PanCase{"ZoomedOutUntilThePlaneIsBeyondTheFarPlane", GLUT_MIDDLE_BUTTON, 0, 50, 3300, false}),
+                      PanCase{"ZoomedOutUntilThePlaneIsBeyondTheFarPlane", GLUT_MIDDLE_BUTTON, 0, 50, 3800, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Over random scenes and random drags from their first framing, zooming
