@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/program.h"
+#include "hull/build.h"
+#include "hull/trace.h"
+#include "hull/vertex_sort.h"
 #include "scene/draw.h"
 #include "scene_test_support.h"
 #include "support/gl_recorder.h"
@@ -765,6 +769,146 @@ TEST_F(Navigation, PressLeavesTheNearPlaneExactlyWhereTheScenePlaneIsInView) {
     EXPECT_GT(behindTheEye, 20);
     EXPECT_GT(nearerThanNear, 20);
     EXPECT_GT(beyondFar, 20);
+}
+
+// ---- zooming out: the far plane against a fixed 1000 ----
+
+// What the driver records for `records`: the input in black, the hull's
+// edges (ends red, edge blue), the two axes. The trace goes nowhere.
+void recordScene(std::vector<HullVertex> records) {
+    resetScene();
+    const auto count = static_cast<int32_t>(records.size());
+    for (const HullVertex& v : records) addPoint(Point{v.x, v.y}, colorBlack);
+    sortVertices(records.data(), count);
+    std::FILE* const console = traceStream;
+    traceStream = std::fopen("/dev/null", "w");
+    buildHull(records.data(), 0, count - 1);
+    std::fclose(traceStream);
+    traceStream = console;
+    walkHullIntoScene(VertexArray{records.data(), count, count});
+    addSegment(Segment{{0, 0}, {120, 0}}, colorPurple);
+    addSegment(Segment{{0, 0}, {0, 120}}, colorPurple);
+}
+
+// One middle-button drag: the press at row `fromY`, a motion to each of `toY`, the release.
+struct ZoomDrag {
+    int fromY;
+    std::vector<int> toY;
+};
+
+struct ZoomCase {
+    std::vector<HullVertex> records;
+    std::vector<ZoomDrag> drags;
+};
+
+// Point sets framed nearer than 1000, where a far plane of 1000 was the
+// rule, each with a few zoom drags that add up to anything from about
+// 3,000 pixels in to 9,000 out. First the fifty points of 0..1000 that
+// vanished after 30 pixels.
+std::vector<ZoomCase> sweepOfZooms() {
+    std::mt19937 random(20250707);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> upTo(0, 3);
+    std::uniform_int_distribution<int> zoomStep(-700, 1500);
+    auto uniformIn = [&](int count, double left, double bottom, double width, double height) {
+        std::vector<HullVertex> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back({static_cast<float>(left + width * unit(random)),
+                               static_cast<float>(bottom + height * unit(random)), noLink, noLink});
+        return records;
+    };
+    std::vector<ZoomCase> cases{{uniformIn(50, 0, 0, 1000, 1000), {{300, {330}}}}};
+    while (cases.size() < 400) {
+        const double width = std::pow(10.0, 3.0 * unit(random));
+        const double height = width * std::pow(10.0, -1.0 + 1.7 * unit(random));
+        ZoomCase c{uniformIn(3 + upTo(random) * 20 + upTo(random), -width * unit(random), -height * unit(random), width,
+                             height),
+                   {}};
+        // the framing counts the axes too
+        Point minimum{0, 0}, maximum{120, 120};
+        for (const HullVertex& v : c.records) widenBounds(minimum, maximum, v.x, v.y);
+        if (computeViewParameters(minimum, maximum).distance >= 1000.0f) continue;
+        for (int drag = 1 + upTo(random); drag > 0; --drag) {
+            ZoomDrag d{500, {}};
+            for (int step = 1 + upTo(random) % 3, y = d.fromY; step > 0; --step) d.toY.push_back(y += zoomStep(random));
+            c.drags.push_back(d);
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+class ZoomedPicture : public FirstFrame {
+protected:
+    struct Picture {
+        std::vector<uint8_t> rgb;
+        double planeDistance;  // of the scene plane in front of the eye: its clip w
+    };
+
+    // The picture after each drag, from the first framing of the recorded
+    // scene under the program's reshape or under the same with a far plane of 1000.
+    static std::vector<Picture> picturesAfter(const std::vector<ZoomDrag>& drags, FarPlane far);
+};
+
+std::vector<ZoomedPicture::Picture> ZoomedPicture::picturesAfter(const std::vector<ZoomDrag>& drags, FarPlane far) {
+    loadFraming(boundsMin, boundsMax);
+    if (far == FarPlane::program) {
+        onReshape(windowWidth, windowHeight);
+    } else {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glViewport(0, 0, windowWidth, windowHeight);
+        gluPerspective(60, 1, 1, 1000);
+    }
+    std::vector<Picture> pictures;
+    for (const ZoomDrag& drag : drags) {
+        onMouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 50, drag.fromY);
+        for (const int y : drag.toY) onMotion(50, y);
+        onMouse(GLUT_MIDDLE_BUTTON, GLUT_UP, 50, drag.toY.back());
+        displayScene();
+        pictures.push_back({gl_recorder::lastFrame().rgb, clipWOf(viewCenterX, viewCenterY, 0)});
+    }
+    return pictures;
+}
+
+// The scene plane lies at one depth (rotation is about z, the zoom is
+// uniform), so between the two far planes a picture is either the same or
+// was blank: it changes only where the plane lay beyond 1000, and there it
+// changes unless the plane lies beyond the new far plane too.
+TEST_F(ZoomedPicture, ChangesOnlyWhereTheFarPlaneOf1000HidTheSceneInFrontOfTheEye) {
+    int sets = 0;
+    int pictures = 0;
+    int changed = 0;
+    int hadToChange = 0;
+    int beyondBoth = 0;
+    bool fiftyPointsShown = false;
+    for (const ZoomCase& c : sweepOfZooms()) {
+        recordScene(c.records);
+        const std::vector<Picture> before = picturesAfter(c.drags, FarPlane::fixedAtAThousand);
+        const std::vector<Picture> after = picturesAfter(c.drags, FarPlane::program);
+        ++sets;
+        if (sets == 1) fiftyPointsShown = blank(before[0].rgb) && !blank(after[0].rgb);
+        for (size_t i = 0; i < before.size(); ++i) {
+            const double distance = before[i].planeDistance;
+            const bool differs = before[i].rgb != after[i].rgb;
+            const bool hidden = blank(before[i].rgb) && distance >= 1.0;
+            // the axes make every view distance 120 at least, so ten times it is above 1000
+            const bool beyondNewFar = distance > 10.0 * static_cast<double>(viewDistance);
+            ++pictures;
+            changed += differs;
+            hadToChange += hidden;
+            beyondBoth += hidden && beyondNewFar;
+            EXPECT_TRUE(!differs || hidden) << "set " << sets << ", drag " << i << ": plane at " << distance;
+            EXPECT_EQ(differs, hidden && !beyondNewFar) << "set " << sets << ", drag " << i << ": plane at " << distance;
+        }
+    }
+    std::printf("%d pictures of %d point sets zoomed from their first framing: %d changed with the far plane, "
+                "%d had to change (blank under a far plane of 1000 with the scene plane in front of the eye beyond "
+                "the near plane), %d of these beyond the new far plane too\n",
+                pictures, sets, changed, hadToChange, beyondBoth);
+    EXPECT_GT(changed, 100);
+    EXPECT_GT(beyondBoth, 10);
+    EXPECT_TRUE(fiftyPointsShown) << "the fifty points of 0..1000 after 30 pixels";
 }
 
 TEST_F(Navigation, NavigationNeverTouchesTheModelView) {
