@@ -503,6 +503,7 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
         "glutMouseFunc(f1)",
         "glutMotionFunc(f2)",
         "glutReshapeFunc(f3)",
+        "glutKeyboardFunc(f4)",
         "glutMainLoop()",
         // the reshape GLUT delivers before the first frame
         "glMatrixMode(5889)",

@@ -771,6 +771,74 @@ TEST_F(Navigation, PressLeavesTheNearPlaneExactlyWhereTheScenePlaneIsInView) {
     EXPECT_GT(beyondFar, 20);
 }
 
+// ---- the key back to the first picture ----
+
+// What a reshape of the fixture's 100 x 100 window loads.
+std::vector<std::string> reshapeCalls() {
+    return {"glMatrixMode(" + std::to_string(GL_PROJECTION) + ")", "glLoadIdentity()", "glViewport(0, 0, 100, 100)",
+            "gluPerspective(60, 1, 1, 1200)"};
+}
+
+// A zoom, a rotation and a pan, the pan's button still held.
+void navigateAway() {
+    onMouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 50, 20);
+    onMotion(50, 70);
+    onMouse(GLUT_MIDDLE_BUTTON, GLUT_UP, 50, 70);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 50, 70);
+    onMotion(80, 60);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_UP, 80, 60);
+    onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 30, 30);
+    onMotion(40, 45);
+}
+
+// r and R load the projection a reshape loads for the window's size, ending
+// the drag as a release would; a later motion does nothing until a press.
+TEST_F(Navigation, RestoreKeyLoadsTheReshapesProjectionForTheWindowAndEndsTheDrag) {
+    const Matrix first = projectionMatrix();  // the fixture's reshape of the window
+    for (const unsigned char key : {'r', 'R'}) {
+        onReshape(80, 40);  // the window stays 100 x 100: the key takes the window's size
+        navigateAway();
+        ASSERT_GT(std::abs(projectionMatrix()[0] - perspective(2.0)[0]), 1e-3);
+        gl_recorder::resetRedisplayRequests();
+        gl_recorder::start();
+        onKeyboard(key, 40, 45);
+        std::vector<std::string> expected = reshapeCalls();
+        expected.emplace_back("glutPostRedisplay()");
+        EXPECT_EQ(gl_recorder::stop(), expected) << key;
+        EXPECT_EQ(projectionMatrix(), first) << key;
+        EXPECT_EQ(flags(), (Flags{false, false, false})) << key;
+        EXPECT_EQ(gl_recorder::redisplayRequests(), 1) << key;
+        onMotion(90, 10);
+        EXPECT_EQ(projectionMatrix(), first) << key;
+    }
+}
+
+TEST_F(Navigation, EveryOtherKeyDoesNothing) {
+    navigateAway();
+    const Matrix before = projectionMatrix();
+    // the neighbours of r and R, r with the top bit set, and controls
+    const unsigned char keys[] = {'q', 's', 'Q', 'S', 'x', ' ', '\r', 27, 0, 'r' + 128, 255};
+    for (const unsigned char key : keys) {
+        gl_recorder::resetRedisplayRequests();
+        gl_recorder::start();
+        onKeyboard(key, 40, 45);
+        EXPECT_EQ(gl_recorder::stop(), std::vector<std::string>{}) << static_cast<int>(key);
+        EXPECT_EQ(projectionMatrix(), before) << static_cast<int>(key);
+        EXPECT_EQ(flags(), (Flags{true, false, false})) << static_cast<int>(key);
+        EXPECT_EQ(gl_recorder::redisplayRequests(), 0) << static_cast<int>(key);
+    }
+}
+
+TEST_F(Navigation, RestoringTheFirstPictureOfASizeLoadsItsViewportAndPerspective) {
+    navigateAway();
+    restoreFirstPicture(80, 40);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 80, 40}));
+    expectMatrixNear(projectionMatrix(), perspective(2.0));
+    EXPECT_EQ(flags(), (Flags{false, false, false}));
+}
+
 // ---- zooming out: the far plane against a fixed 1000 ----
 
 // What the driver records for `records`: the input in black, the hull's

@@ -73,6 +73,7 @@ void runViewer(int argc, char** argv, WindowClose onClose) {
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);
     glutReshapeFunc(onReshape);
+    glutKeyboardFunc(onKeyboard);
     if (onClose == WindowClose::returns) glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
 }
