@@ -40,7 +40,7 @@ ViewParameters computeViewParameters(const Point& minimum, const Point& maximum)
 
 double farPlaneFor(float viewDistance) {
     const double far = farPlaneFactor * static_cast<double>(viewDistance);
-    // NaN fails the comparison; an infinite distance has no plane beyond it.
+    // A NaN or infinite distance has no finite plane beyond it.
     return std::isfinite(far) && far > viewFar ? far : viewFar;
 }
 
