@@ -11,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,8 +144,12 @@ protected:
         window_ = x("timeout 20 xdotool search --sync --onlyvisible --name 'Geometrija - prikaz zadatka'");
         ASSERT_FALSE(window_.empty()) << "no window";
         window_ = window_.substr(0, window_.find('\n'));
-        // the first frame is there once the background shows
-        ASSERT_TRUE(awaitImage([](const Image& i) { return sameColor(i.at(i.width - 3, 3), clearRgb); }));
+        // the first frame is there once the background shows in a corner
+        ASSERT_TRUE(awaitImage([](const Image& i) {
+            for (const auto& [x, y] : {std::array{i.width - 3, 3}, {2, 2}, {2, i.height - 3}, {i.width - 3, i.height - 3}})
+                if (sameColor(i.at(x, y), clearRgb)) return true;
+            return false;
+        }));
     }
 
     void TearDown() override {
@@ -394,6 +400,110 @@ INSTANTIATE_TEST_SUITE_P(
         WideSceneCase{"WidthBeyondTheFloatRange", "-3.4e38 0\n3.4e38 0\n", "\nuneto: 2", {1024, 700}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- zooming out in the real window ----
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Fifty points of 0..1000 in pixel coordinates, the same on every machine.
+std::string fiftyRandomPoints() {
+    std::mt19937 random(20250707);
+    std::string koord;
+    for (int i = 0; i < 50; ++i) koord += std::to_string(random() % 1001) + " " + std::to_string(random() % 1001) + "\n";
+    return koord;
+}
+
+struct ZoomOutCase {
+    const char* name;
+    std::string (*koord)();
+    // Whether the first picture shows blue: in the unit square the corners'
+    // dots, four pixels wide and five apart, cover every edge.
+    bool edgesShow;
+    friend void PrintTo(const ZoomOutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ZoomOutWindow : public ProgramWindow, public ::testing::WithParamInterface<ZoomOutCase> {
+protected:
+    void SetUp() override {
+        koord_ = GetParam().koord();
+        // what the program prints, count and trace, from a run without a display
+        const TempDir console;
+        console.write("koord.txt", koord_);
+        console_ = testing_support::runProgram(console.path()).out;
+        ProgramWindow::SetUp();
+    }
+    const char* koord() const override { return koord_.c_str(); }
+    const char* countMessage() const override { return console_.c_str(); }
+
+    // A middle-button drag down by `pixels`, and the picture it leaves.
+    void zoomOut(int pixels) {
+        const Image before = last_;
+        drag(2, 512, 350 - pixels / 2, 512, 350 + pixels / 2);
+        ASSERT_TRUE(awaitImage([&](const Image& i) { return i.rgb != before.rgb; })) << "the picture did not change";
+    }
+
+    std::string koord_;
+    std::string console_;
+};
+
+int pixelsOf(const Image& image, const Rgb& color) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) count += sameColor(image.at(x, y), color) ? 1 : 0;
+    return count;
+}
+
+// The hull still shows: the red of its corners is there, and so is the blue
+// of its edges wherever the first picture has any.
+TEST_P(ZoomOutWindow, StillShowsTheHullAfter300And3000PixelsOfDragDown) {
+    const bool edgesShow = GetParam().edgesShow;
+    EXPECT_GT(pixelsOf(last_, red), 0) << "no corner in the first picture";
+    EXPECT_EQ(pixelsOf(last_, blue) > 0, edgesShow) << "edges in the first picture";
+    auto expectTheHull = [&](const char* after) {
+        EXPECT_GT(pixelsOf(last_, red), 0) << "no corner after " << after;
+        if (edgesShow) {
+            EXPECT_GT(pixelsOf(last_, blue), 0) << "no edge after " << after;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(zoomOut(300));
+    expectTheHull("300 pixels");
+    // the screen is 1024 high: 2,700 more in four drags of 600 and one of 300
+    for (const int pixels : {600, 600, 600, 600, 300}) ASSERT_NO_FATAL_FAILURE(zoomOut(pixels));
+    expectTheHull("3,000 pixels");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ZoomOutWindow,
+    ::testing::Values(
+        ZoomOutCase{"FiftyRandomPoints", fiftyRandomPoints, true},
+        ZoomOutCase{"BoxOf600", [] { return std::string("100 100\n700 100\n700 700\n100 700\n"); }, true},
+        ZoomOutCase{"FullHdPixels",
+                    [] { return std::string("0 0\n1920 0\n1920 1080\n0 1080\n480 270\n960 540\n1500 800\n"); },
+                    true},
+        ZoomOutCase{"SevenPointsInTheUnitSquare",
+                    [] { return std::string("0 0\n1 0\n1 1\n0 1\n0.25 0.5\n0.5 0.75\n0.7 0.3\n"); }, false},
+        ZoomOutCase{"Scatter",
+                    [] { return readFile(std::filesystem::path(HULLVIEW_SOURCE_DIR) / "examples/scatter/koord.txt"); },
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the key back to the first picture ----
+
+// After a zoom and a rotation, r gives back the first picture, pixel for pixel.
+TEST_F(ProgramWindow, RestoreKeyGivesBackTheFirstPicture) {
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(awaitImage([](const Image&) { return true; }));
+    const Image first = last_;
+    drag(2, 512, 200, 512, 400);
+    drag(3, 300, 400, 420, 380);
+    ASSERT_TRUE(awaitImage([&](const Image& i) { return i.rgb != first.rgb; })) << "the picture did not change";
+    x("xdotool mousemove --window " + window_ + " 512 350 key r");
+    EXPECT_TRUE(awaitImage([&](const Image& i) { return i.width == first.width && i.rgb == first.rgb; }))
+        << "not the first picture";
+}
+
 // Odd files that still reach the window: it opens, draws, and shows at
 // least the axes.
 struct OddFileCase {
@@ -493,7 +603,7 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
         "glClearColor(0.899999976, 0.899999976, 0.800000012, 0)",
         "glMatrixMode(5889)",
         "glLoadIdentity()",
-        "gluPerspective(60, 1, 1, 1000)",
+        "gluPerspective(60, 1, 1, 1200)",
         "gluLookAt(60, 60, 120, 60, 60, 0, 0, 1, 0)",
         "glMatrixMode(5888)",
         "glLoadIdentity()",
@@ -503,12 +613,13 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
         "glutMouseFunc(f1)",
         "glutMotionFunc(f2)",
         "glutReshapeFunc(f3)",
+        "glutKeyboardFunc(f4)",
         "glutMainLoop()",
         // the reshape GLUT delivers before the first frame
         "glMatrixMode(5889)",
         "glLoadIdentity()",
         "glViewport(0, 0, 1024, 700)",
-        "gluPerspective(60, " + aspectOf(1024, 700) + ", 1, 1000)",
+        "gluPerspective(60, " + aspectOf(1024, 700) + ", 1, 1200)",
         // the first frame
         "glClear(16640)",
         "glPushMatrix()",
@@ -534,8 +645,8 @@ TEST(ProgramCalls, WindowCameraCallbacksThenReshapeThenTheFirstFrame) {
     EXPECT_EQ(calls, expected);
 }
 
-// The set-up's perspective and the first reshape's share the far plane:
-// 1000 for a scene plane nearer than 1000, ten times its distance from there on.
+// The set-up's perspective and the first reshape's share the far plane: ten
+// times the view distance, which the axes alone make 120 at least.
 TEST(ProgramCalls, BothPerspectivesTakeTheFarPlaneOfTheViewDistance) {
     struct Row {
         const char* koord;
@@ -543,7 +654,8 @@ TEST(ProgramCalls, BothPerspectivesTakeTheFarPlaneOfTheViewDistance) {
         const char* far;
     };
     const Row rows[] = {
-        {"999 0\n", "\nuneto: 1", "1000"},           // bounds (0, 0)-(999, 120)
+        {"10 10\n", "\nuneto: 1", "1200"},          // bounds (0, 0)-(120, 120): the axes
+        {"999 0\n", "\nuneto: 1", "9990"},          // bounds (0, 0)-(999, 120)
         {"-500 0\n500 10\n", "\nuneto: 2", "10000"},  // exactly 1000 wide
         {"2000 0\n2000 10\n", "\nuneto: 2", "20000"},
         {"0 0\n1920 0\n1920 1080\n", "\nuneto: 3", "19200"},

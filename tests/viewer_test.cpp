@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/program.h"
+#include "hull/build.h"
+#include "hull/trace.h"
+#include "hull/vertex_sort.h"
 #include "scene/draw.h"
 #include "scene_test_support.h"
 #include "support/gl_recorder.h"
@@ -56,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the far plane ----
 
-TEST(FarPlane, IsAThousandBelowAThousandAndTenTimesTheDistanceFromThereOn) {
+TEST(FarPlane, IsTenTimesTheDistanceWhereThatIsFiniteAndAboveAThousandElseAThousand) {
     const float below = std::nextafter(1000.0f, 0.0f);  // 999.99994
     const float above = std::nextafter(1000.0f, 2000.0f);
+    const float justOverAHundred = std::nextafter(100.0f, 200.0f);
     const float largest = std::numeric_limits<float>::max();
     struct Row {
         float distance;
@@ -66,9 +71,13 @@ TEST(FarPlane, IsAThousandBelowAThousandAndTenTimesTheDistanceFromThereOn) {
     };
     const Row rows[] = {
         {0.0f, 1000.0},
-        {120.0f, 1000.0},
-        {999.0f, 1000.0},
-        {below, 1000.0},
+        {50.0f, 1000.0},
+        {std::nextafter(100.0f, 0.0f), 1000.0},
+        {100.0f, 1000.0},  // ten times it is 1000 exactly: not above
+        {justOverAHundred, 10.0 * static_cast<double>(justOverAHundred)},
+        {120.0f, 1200.0},  // the smallest distance the program frames: the axes are 120 long
+        {999.0f, 9990.0},
+        {below, 10.0 * static_cast<double>(below)},
         {1000.0f, 10000.0},
         {above, 10.0 * static_cast<double>(above)},
         {1200.0f, 12000.0},
@@ -287,7 +296,8 @@ Matrix perspectiveMatrix(double aspect, double far) {
     return m;
 }
 
-Matrix perspective(double aspect) { return perspectiveMatrix(aspect, 1000.0); }
+// the reshape's perspective on the framing at 120: far plane 1200
+Matrix perspective(double aspect) { return perspectiveMatrix(aspect, 1200.0); }
 
 void expectMatrixNear(const Matrix& got, const Matrix& expected, double tolerance = 1e-5) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], expected[i], tolerance) << "element " << i;
@@ -381,7 +391,7 @@ TEST_F(Navigation, ReshapeToHeightZeroTakesHeightOne) {
     const auto calls = gl_recorder::stop();
     EXPECT_EQ(calls, (std::vector<std::string>{"glMatrixMode(" + std::to_string(GL_PROJECTION) + ")", "glLoadIdentity()",
                                                "glViewport(0, 0, 50, 1)",
-                                               "gluPerspective(60, 50, 1, 1000)"}));
+                                               "gluPerspective(60, 50, 1, 1200)"}));
 }
 
 // The reshape's far plane follows the scene plane's distance; nothing else
@@ -392,8 +402,9 @@ TEST_F(Navigation, ReshapeTakesTheFarPlaneOfTheViewDistance) {
         const char* perspective;
     };
     const Row rows[] = {
-        {120.0f, "gluPerspective(60, 2, 1, 1000)"},
-        {std::nextafter(1000.0f, 0.0f), "gluPerspective(60, 2, 1, 1000)"},
+        {100.0f, "gluPerspective(60, 2, 1, 1000)"},
+        {120.0f, "gluPerspective(60, 2, 1, 1200)"},
+        {std::nextafter(1000.0f, 0.0f), "gluPerspective(60, 2, 1, 9999.9993896484375)"},
         {1000.0f, "gluPerspective(60, 2, 1, 10000)"},
         {3024.0f, "gluPerspective(60, 2, 1, 30240)"},
         {std::numeric_limits<float>::infinity(), "gluPerspective(60, 2, 1, 1000)"},
@@ -665,8 +676,9 @@ TEST_P(NavigationPan, MovesTheScenePlaneWithTheCursor) {
     EXPECT_EQ(gl_recorder::redisplayRequests(), 3);
 }
 
-// On the framing at 120, the plane's depth 120 (2k - 1) stays within 1..1000
-// while k = e^(dy / 2100) lies between about 0.5042 and 4.667.
+// On the framing at 120, the plane's depth 120 (2k - 1) stays within 1..1200
+// while k = e^(dy / 2100) lies between about 0.5042 and 5.5: dy between
+// about -1439 and 3580.
 INSTANTIATE_TEST_SUITE_P(
     Before, NavigationPan,
     ::testing::Values(PanCase{"FromTheFraming", 0, 0, 0, 0, true},
@@ -674,7 +686,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PanCase{"AfterZoomingOut", GLUT_MIDDLE_BUTTON, 0, 50, 2000, true},
                       PanCase{"AfterARotation", GLUT_RIGHT_BUTTON, 50, 90, 20, true},
                       PanCase{"ZoomedInUntilThePlaneIsBehindTheEye", GLUT_MIDDLE_BUTTON, 1550, 50, 50, false},
-                      PanCase{"ZoomedOutUntilThePlaneIsBeyondTheFarPlane", GLUT_MIDDLE_BUTTON, 0, 50, 3300, false}),
+                      PanCase{"ZoomedOutUntilThePlaneIsBeyondTheFarPlane", GLUT_MIDDLE_BUTTON, 0, 50, 3800, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Over random scenes and random drags from their first framing, zooming
@@ -757,6 +769,214 @@ TEST_F(Navigation, PressLeavesTheNearPlaneExactlyWhereTheScenePlaneIsInView) {
     EXPECT_GT(behindTheEye, 20);
     EXPECT_GT(nearerThanNear, 20);
     EXPECT_GT(beyondFar, 20);
+}
+
+// ---- the key back to the first picture ----
+
+// What a reshape of the fixture's 100 x 100 window loads.
+std::vector<std::string> reshapeCalls() {
+    return {"glMatrixMode(" + std::to_string(GL_PROJECTION) + ")", "glLoadIdentity()", "glViewport(0, 0, 100, 100)",
+            "gluPerspective(60, 1, 1, 1200)"};
+}
+
+// A zoom, a rotation and a pan, the pan's button still held.
+void navigateAway() {
+    onMouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 50, 20);
+    onMotion(50, 70);
+    onMouse(GLUT_MIDDLE_BUTTON, GLUT_UP, 50, 70);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 50, 70);
+    onMotion(80, 60);
+    onMouse(GLUT_RIGHT_BUTTON, GLUT_UP, 80, 60);
+    onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 30, 30);
+    onMotion(40, 45);
+}
+
+// r and R load the projection a reshape loads for the window's size, ending
+// the drag as a release would; a later motion does nothing until a press.
+TEST_F(Navigation, RestoreKeyLoadsTheReshapesProjectionForTheWindowAndEndsTheDrag) {
+    const Matrix first = projectionMatrix();  // the fixture's reshape of the window
+    for (const unsigned char key : {'r', 'R'}) {
+        onReshape(80, 40);  // the window stays 100 x 100: the key takes the window's size
+        navigateAway();
+        ASSERT_GT(std::abs(projectionMatrix()[0] - perspective(2.0)[0]), 1e-3);
+        gl_recorder::resetRedisplayRequests();
+        gl_recorder::start();
+        onKeyboard(key, 40, 45);
+        std::vector<std::string> expected = reshapeCalls();
+        expected.emplace_back("glutPostRedisplay()");
+        EXPECT_EQ(gl_recorder::stop(), expected) << key;
+        EXPECT_EQ(projectionMatrix(), first) << key;
+        EXPECT_EQ(flags(), (Flags{false, false, false})) << key;
+        EXPECT_EQ(gl_recorder::redisplayRequests(), 1) << key;
+        onMotion(90, 10);
+        EXPECT_EQ(projectionMatrix(), first) << key;
+    }
+}
+
+TEST_F(Navigation, EveryOtherKeyDoesNothing) {
+    navigateAway();
+    const Matrix before = projectionMatrix();
+    // the neighbours of r and R, r with the top bit set, and controls
+    const unsigned char keys[] = {'q', 's', 'Q', 'S', 'x', ' ', '\r', 27, 0, 'r' + 128, 255};
+    for (const unsigned char key : keys) {
+        gl_recorder::resetRedisplayRequests();
+        gl_recorder::start();
+        onKeyboard(key, 40, 45);
+        EXPECT_EQ(gl_recorder::stop(), std::vector<std::string>{}) << static_cast<int>(key);
+        EXPECT_EQ(projectionMatrix(), before) << static_cast<int>(key);
+        EXPECT_EQ(flags(), (Flags{true, false, false})) << static_cast<int>(key);
+        EXPECT_EQ(gl_recorder::redisplayRequests(), 0) << static_cast<int>(key);
+    }
+}
+
+TEST_F(Navigation, RestoringTheFirstPictureOfASizeLoadsItsViewportAndPerspective) {
+    navigateAway();
+    restoreFirstPicture(80, 40);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 80, 40}));
+    expectMatrixNear(projectionMatrix(), perspective(2.0));
+    EXPECT_EQ(flags(), (Flags{false, false, false}));
+}
+
+// ---- zooming out: the far plane against a fixed 1000 ----
+
+// What the driver records for `records`: the input in black, the hull's
+// edges (ends red, edge blue), the two axes. The trace goes nowhere.
+void recordScene(std::vector<HullVertex> records) {
+    resetScene();
+    const auto count = static_cast<int32_t>(records.size());
+    for (const HullVertex& v : records) addPoint(Point{v.x, v.y}, colorBlack);
+    sortVertices(records.data(), count);
+    std::FILE* const console = traceStream;
+    traceStream = std::fopen("/dev/null", "w");
+    buildHull(records.data(), 0, count - 1);
+    std::fclose(traceStream);
+    traceStream = console;
+    walkHullIntoScene(VertexArray{records.data(), count, count});
+    addSegment(Segment{{0, 0}, {120, 0}}, colorPurple);
+    addSegment(Segment{{0, 0}, {0, 120}}, colorPurple);
+}
+
+// One middle-button drag: the press at row `fromY`, a motion to each of `toY`, the release.
+struct ZoomDrag {
+    int fromY;
+    std::vector<int> toY;
+};
+
+struct ZoomCase {
+    std::vector<HullVertex> records;
+    std::vector<ZoomDrag> drags;
+};
+
+// Point sets framed nearer than 1000, where a far plane of 1000 was the
+// rule, each with a few zoom drags that add up to anything from about
+// 3,000 pixels in to 9,000 out. First the fifty points of 0..1000 that
+// vanished after 30 pixels.
+std::vector<ZoomCase> sweepOfZooms() {
+    std::mt19937 random(20250707);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> upTo(0, 3);
+    std::uniform_int_distribution<int> zoomStep(-700, 1500);
+    auto uniformIn = [&](int count, double left, double bottom, double width, double height) {
+        std::vector<HullVertex> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back({static_cast<float>(left + width * unit(random)),
+                               static_cast<float>(bottom + height * unit(random)), noLink, noLink});
+        return records;
+    };
+    std::vector<ZoomCase> cases{{uniformIn(50, 0, 0, 1000, 1000), {{300, {330}}}}};
+    while (cases.size() < 400) {
+        const double width = std::pow(10.0, 3.0 * unit(random));
+        const double height = width * std::pow(10.0, -1.0 + 1.7 * unit(random));
+        ZoomCase c{uniformIn(3 + upTo(random) * 20 + upTo(random), -width * unit(random), -height * unit(random), width,
+                             height),
+                   {}};
+        // the framing counts the axes too
+        Point minimum{0, 0}, maximum{120, 120};
+        for (const HullVertex& v : c.records) widenBounds(minimum, maximum, v.x, v.y);
+        if (computeViewParameters(minimum, maximum).distance >= 1000.0f) continue;
+        for (int drag = 1 + upTo(random); drag > 0; --drag) {
+            ZoomDrag d{500, {}};
+            for (int step = 1 + upTo(random) % 3, y = d.fromY; step > 0; --step) d.toY.push_back(y += zoomStep(random));
+            c.drags.push_back(d);
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+class ZoomedPicture : public FirstFrame {
+protected:
+    struct Picture {
+        std::vector<uint8_t> rgb;
+        double planeDistance;  // of the scene plane in front of the eye: its clip w
+    };
+
+    // The picture after each drag, from the first framing of the recorded
+    // scene under the program's reshape or under the same with a far plane of 1000.
+    static std::vector<Picture> picturesAfter(const std::vector<ZoomDrag>& drags, FarPlane far);
+};
+
+std::vector<ZoomedPicture::Picture> ZoomedPicture::picturesAfter(const std::vector<ZoomDrag>& drags, FarPlane far) {
+    loadFraming(boundsMin, boundsMax);
+    if (far == FarPlane::program) {
+        onReshape(windowWidth, windowHeight);
+    } else {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glViewport(0, 0, windowWidth, windowHeight);
+        gluPerspective(60, 1, 1, 1000);
+    }
+    std::vector<Picture> pictures;
+    for (const ZoomDrag& drag : drags) {
+        onMouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 50, drag.fromY);
+        for (const int y : drag.toY) onMotion(50, y);
+        onMouse(GLUT_MIDDLE_BUTTON, GLUT_UP, 50, drag.toY.back());
+        displayScene();
+        pictures.push_back({gl_recorder::lastFrame().rgb, clipWOf(viewCenterX, viewCenterY, 0)});
+    }
+    return pictures;
+}
+
+// The scene plane lies at one depth (rotation is about z, the zoom is
+// uniform), so between the two far planes a picture is either the same or
+// was blank: it changes only where the plane lay beyond 1000, and there it
+// changes unless the plane lies beyond the new far plane too.
+TEST_F(ZoomedPicture, ChangesOnlyWhereTheFarPlaneOf1000HidTheSceneInFrontOfTheEye) {
+    int sets = 0;
+    int pictures = 0;
+    int changed = 0;
+    int hadToChange = 0;
+    int beyondBoth = 0;
+    bool fiftyPointsShown = false;
+    for (const ZoomCase& c : sweepOfZooms()) {
+        recordScene(c.records);
+        const std::vector<Picture> before = picturesAfter(c.drags, FarPlane::fixedAtAThousand);
+        const std::vector<Picture> after = picturesAfter(c.drags, FarPlane::program);
+        ++sets;
+        if (sets == 1) fiftyPointsShown = blank(before[0].rgb) && !blank(after[0].rgb);
+        for (size_t i = 0; i < before.size(); ++i) {
+            const double distance = before[i].planeDistance;
+            const bool differs = before[i].rgb != after[i].rgb;
+            const bool hidden = blank(before[i].rgb) && distance >= 1.0;
+            // the axes make every view distance 120 at least, so ten times it is above 1000
+            const bool beyondNewFar = distance > 10.0 * static_cast<double>(viewDistance);
+            ++pictures;
+            changed += differs;
+            hadToChange += hidden;
+            beyondBoth += hidden && beyondNewFar;
+            EXPECT_TRUE(!differs || hidden) << "set " << sets << ", drag " << i << ": plane at " << distance;
+            EXPECT_EQ(differs, hidden && !beyondNewFar) << "set " << sets << ", drag " << i << ": plane at " << distance;
+        }
+    }
+    std::printf("%d pictures of %d point sets zoomed from their first framing: %d changed with the far plane, "
+                "%d had to change (blank under a far plane of 1000 with the scene plane in front of the eye beyond "
+                "the near plane), %d of these beyond the new far plane too\n",
+                pictures, sets, changed, hadToChange, beyondBoth);
+    EXPECT_GT(changed, 100);
+    EXPECT_GT(beyondBoth, 10);
+    EXPECT_TRUE(fiftyPointsShown) << "the fifty points of 0..1000 after 30 pixels";
 }
 
 TEST_F(Navigation, NavigationNeverTouchesTheModelView) {

@@ -81,12 +81,31 @@ WorldPoint cursorToWorld(int x, int y) {
     return world;
 }
 
+void endDrag() {
+    panActive = false;
+    rotateActive = false;
+    zoomActive = false;
+}
+
+void loadPerspective(int width, int height) {
+    if (height == 0) height = 1;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    const float aspect = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
+    gluPerspective(viewFieldOfView, aspect, viewNear, farPlaneFor(viewDistance));
+    // GL_PROJECTION stays current: navigation multiplies the projection.
+}
+
+void restoreFirstPicture(int width, int height) {
+    loadPerspective(width, height);
+    endDrag();
+}
+
 void onMouse(int button, int state, int x, int y) {
     if (state != GLUT_DOWN) {
         // any release ends the whole drag
-        panActive = false;
-        rotateActive = false;
-        zoomActive = false;
+        endDrag();
         glutPostRedisplay();
         return;
     }
@@ -131,12 +150,10 @@ void onMotion(int x, int y) {
     glutPostRedisplay();
 }
 
-void onReshape(int width, int height) {
-    if (height == 0) height = 1;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glViewport(0, 0, width, height);
-    const float aspect = static_cast<float>(static_cast<double>(width) / static_cast<double>(height));
-    gluPerspective(viewFieldOfView, aspect, viewNear, farPlaneFor(viewDistance));
-    // GL_PROJECTION stays current: navigation multiplies the projection.
+void onReshape(int width, int height) { loadPerspective(width, height); }
+
+void onKeyboard(unsigned char key, int, int) {
+    if (key != 'r' && key != 'R') return;
+    restoreFirstPicture(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    glutPostRedisplay();
 }

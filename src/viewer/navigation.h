@@ -8,7 +8,7 @@
 // first reshape on is the projection: steps act on eye coordinates, after the
 // model-view framing and before the perspective.
 
-// Navigation state, written only by the callbacks below.
+// Navigation state, written only by the functions below.
 extern int32_t lastMouseX;  // window x of the last press or carried-out step
 extern int32_t lastMouseY;  // window y of the same, GLUT's: top left origin, y down
 extern bool panActive;      // left button pressed
@@ -51,7 +51,23 @@ double scenePlaneDepth(const double modelView[16], const double projection[16]);
 // of two of them moves the picture with the cursor.
 WorldPoint cursorToWorld(int x, int y);
 
-// GLUT callbacks (glutMouseFunc, glutMotionFunc, glutReshapeFunc).
+// Clears the three drag flags, as any release does.
+void endDrag();
+
+// The projection of the first picture for a window `width` x `height` (a
+// height of 0 taken as 1): the viewport, then the perspective of the
+// window's aspect with the far plane of the view distance, which drops every
+// navigation step. GL_PROJECTION is left current.
+void loadPerspective(int width, int height);
+
+// Back to the first picture of a window of that size: its projection, and
+// no drag going on.
+void restoreFirstPicture(int width, int height);
+
+// GLUT callbacks (glutMouseFunc, glutMotionFunc, glutReshapeFunc,
+// glutKeyboardFunc). The keyboard's r or R restores the first picture for
+// the window's current size; every other key does nothing.
 void onMouse(int button, int state, int x, int y);
 void onMotion(int x, int y);
 void onReshape(int width, int height);
+void onKeyboard(unsigned char key, int x, int y);

@@ -18,7 +18,7 @@ constexpr float clearGreen = 0.9f;
 constexpr float clearBlue = 0.8f;
 // Below five times the width, a scene counts as tall and is framed by its height.
 constexpr double tallnessFactor = 5.0;
-// How much deeper than a far scene plane the far plane lies.
+// How much deeper than the framed scene plane the far plane lies.
 constexpr double farPlaneFactor = 10.0;
 
 }  // namespace
@@ -39,10 +39,9 @@ ViewParameters computeViewParameters(const Point& minimum, const Point& maximum)
 }
 
 double farPlaneFor(float viewDistance) {
-    const double distance = viewDistance;
-    // NaN fails the comparison; an infinite distance has no plane beyond it.
-    if (distance >= viewFar && std::isfinite(distance)) return farPlaneFactor * distance;
-    return viewFar;
+    const double far = farPlaneFactor * static_cast<double>(viewDistance);
+    // A NaN or infinite distance has no finite plane beyond it.
+    return std::isfinite(far) && far > viewFar ? far : viewFar;
 }
 
 void runViewer(int argc, char** argv, WindowClose onClose) {
@@ -74,6 +73,7 @@ void runViewer(int argc, char** argv, WindowClose onClose) {
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);
     glutReshapeFunc(onReshape);
+    glutKeyboardFunc(onKeyboard);
     if (onClose == WindowClose::returns) glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
 }

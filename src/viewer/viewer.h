@@ -11,13 +11,13 @@ inline constexpr int initialWindowY = 50;
 // Field of view (degrees, vertical) and clipping planes of every perspective.
 inline constexpr double viewFieldOfView = 60.0;
 inline constexpr double viewNear = 1.0;
-inline constexpr double viewFar = 1000.0;  // the far plane unless the scene lies at or beyond it
+inline constexpr double viewFar = 1000.0;  // the far plane where ten times the distance is not beyond it
 
 // The far plane of every perspective for a scene plane `viewDistance` in
-// front of the eye: 1000, or where the distance is 1000 or more, ten times
-// the distance (in double), so the framed scene is inside the clipping range
-// and stays there while zooming out by a good deal. An infinite or NaN
-// distance keeps 1000.
+// front of the eye: ten times the distance (in double) wherever that is
+// finite and above 1000, else 1000. Zooming out takes the plane to
+// 2k - 1 times its first depth, so the picture stays until k = 5.5, about
+// 3,580 pixels of drag, whatever the scene's size.
 double farPlaneFor(float viewDistance);
 
 struct ViewParameters {

@@ -168,6 +168,7 @@ void glutIdleFunc(void (*f)()) { record("glutIdleFunc(%s)", callbackName(reinter
 void glutMouseFunc(void (*f)(int, int, int, int)) { record("glutMouseFunc(%s)", callbackName(reinterpret_cast<const void*>(f)).c_str()); NEXT(glutMouseFunc)(f); }
 void glutMotionFunc(void (*f)(int, int)) { record("glutMotionFunc(%s)", callbackName(reinterpret_cast<const void*>(f)).c_str()); NEXT(glutMotionFunc)(f); }
 void glutReshapeFunc(void (*f)(int, int)) { record("glutReshapeFunc(%s)", callbackName(reinterpret_cast<const void*>(f)).c_str()); NEXT(glutReshapeFunc)(f); }
+void glutKeyboardFunc(void (*f)(unsigned char, int, int)) { record("glutKeyboardFunc(%s)", callbackName(reinterpret_cast<const void*>(f)).c_str()); NEXT(glutKeyboardFunc)(f); }
 void glutMainLoop() { record("glutMainLoop()"); NEXT(glutMainLoop)(); }
 void glutPostRedisplay() {
     ++gl_recorder::redisplays;
