@@ -18,7 +18,7 @@
 
 #include "driver/program.h"
 #include "hull/sort.h"
-#include "hull_checks.h"
+#include "support/hull_checks.h"
 #include "support/command_runner.h"
 #include "support/program_runner.h"
 #include "support/reference_walk.h"

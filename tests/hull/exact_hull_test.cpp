@@ -14,7 +14,7 @@
 
 #include "hull/exact_hull.h"
 #include "hull/exact_orientation.h"
-#include "hull_checks.h"
+#include "support/hull_checks.h"
 #include "support/exact_reference.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "hull/build.h"
 #include "hull/sort.h"
-#include "vertex_sort_checks.h"
+#include "sort_checks.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "hull/build.h"
 #include "hull/sort.h"
-#include "hull_checks.h"
+#include "support/hull_checks.h"
 
 namespace {
 

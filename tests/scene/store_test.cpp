@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "scene_test_support.h"
+#include "support/scene_test_support.h"
 #include "support/scene_contents.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "hull/sort.h"
-#include "vertex_sort_checks.h"
+#include "sort_checks.h"
 
 namespace {
 

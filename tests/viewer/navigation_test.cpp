@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/program.h"
+#include "support/hull_checks.h"
 #include "hull/build.h"
-#include "hull/trace.h"
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 #include "scene/draw.h"
-#include "scene_test_support.h"
+#include "support/scene_test_support.h"
 #include "support/gl_recorder.h"
 #include "support/gl_window.h"
 #include "viewer/navigation.h"
@@ -848,12 +847,14 @@ void recordScene(std::vector<HullVertex> records) {
     const auto count = static_cast<int32_t>(records.size());
     for (const HullVertex& v : records) addPoint(Point{v.x, v.y}, colorBlack);
     sortVertices(records.data(), count);
-    std::FILE* const console = traceStream;
-    traceStream = std::fopen("/dev/null", "w");
     buildHull(records.data(), 0, count - 1);
-    std::fclose(traceStream);
-    traceStream = console;
-    walkHullIntoScene(VertexArray{records.data(), count, count});
+    for (const int32_t at : hull_checks::outlineOf(records.data(), count)) {
+        const HullVertex& from = records[at];
+        const HullVertex& to = records[from.next];
+        addPoint(Point{from.x, from.y}, colorRed);
+        addPoint(Point{to.x, to.y}, colorRed);
+        addSegment(Segment{Point{from.x, from.y}, Point{to.x, to.y}}, colorBlue);
+    }
     addSegment(Segment{{0, 0}, {120, 0}}, colorPurple);
     addSegment(Segment{{0, 0}, {0, 120}}, colorPurple);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hull/build.h"
-#include "hull_checks.h"
+#include "support/hull_checks.h"
 #include "support/recording_observer.h"
 
 namespace {

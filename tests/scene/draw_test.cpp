@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "scene/draw.h"
-#include "scene_test_support.h"
+#include "support/scene_test_support.h"
 #include "support/gl_recorder.h"
 #include "support/gl_window.h"
 

@@ -16,8 +16,8 @@
 
 #include "hull/build.h"
 #include "hull/build.h"
-#include "hull_checks.h"
-#include "point_families.h"
+#include "support/hull_checks.h"
+#include "support/point_families.h"
 #include "support/recording_observer.h"
 #include "support/reference_walk.h"
 

@@ -21,7 +21,7 @@
 #include "driver/program.h"
 #include "hull/build.h"
 #include "hull/sort.h"
-#include "hull_checks.h"
+#include "support/hull_checks.h"
 #include "support/program_runner.h"
 #include "support/reference_walk.h"
 

@@ -10,7 +10,7 @@
 #include "hull/build.h"
 #include "hull/classification.h"
 #include "hull/steps.h"
-#include "hull_checks.h"
+#include "support/hull_checks.h"
 
 namespace {
 
