@@ -83,18 +83,18 @@ int explain(const Options& options) {
         case ReadResult::allocationFailed: return fail(failure, "out of memory reading " + options.file);
         case ReadResult::ok: break;
     }
-    std::unique_ptr<PictureBook> pictures;
+    std::optional<PictureBook> pictures;
     if (options.pictureDir) {
         std::string error;
-        pictures = PictureBook::open(*options.pictureDir, error);
-        if (!pictures) return fail(failure, error);
+        if (!prepareFolder(*options.pictureDir, error)) return fail(failure, error);
+        pictures.emplace();
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // the account has a buffer of its own
     TextOut out(stdout);
     HullVertex* v = array.vertices;
     const int32_t count = array.vertexCount;
     sortVertices(v, count);
-    Explainer explainer(out, pictures.get(), count);
+    Explainer explainer(out, pictures ? &*pictures : nullptr, count);
     explainer.account().records(v, count);
     if (count >= 2) {
         buildHull(v, 0, count - 1, explainer);
@@ -104,8 +104,8 @@ int explain(const Options& options) {
     if (!out.flush()) return fail(failure, because("cannot write the account", out.error()));
     if (pictures) {
         std::string error;
-        const std::string title = "hullview-explain: " + pointsText(count) + " of " + options.file;
-        if (!pictures->finish(title, error)) return fail(failure, error);
+        pictures->finish("hullview-explain: " + pointsText(count) + " of " + options.file);
+        if (!writeFolder(*pictures, *options.pictureDir, error)) return fail(failure, error);
     }
     return 0;
 }

@@ -37,27 +37,46 @@ std::string writeFailure(const std::filesystem::path& path, int error) {
 
 }  // namespace
 
-std::unique_ptr<PictureBook> PictureBook::open(const std::filesystem::path& dir, std::string& error) {
+bool prepareFolder(const std::filesystem::path& dir, std::string& error) {
     std::error_code failure;
     std::filesystem::create_directories(dir, failure);
     if (failure) {
         error = "cannot create " + dir.string() + ": " + failure.message();
-        return nullptr;
+        return false;
     }
     const std::filesystem::path indexPath = dir / "index.html";
-    std::FILE* index = std::fopen(indexPath.c_str(), "w");
-    if (index == nullptr) {
+    const OwnedFile index(std::fopen(indexPath.c_str(), "w"));
+    if (!index) {
         const int why = errno;
         error = "cannot write in " + dir.string() + ": " + std::strerror(why);
-        return nullptr;
+        return false;
     }
-    return std::unique_ptr<PictureBook>(new PictureBook(dir, index));
+    return true;
 }
 
-PictureBook::PictureBook(std::filesystem::path dir, std::FILE* index) : dir_(std::move(dir)), index_(index) {}
+namespace {
 
-PictureBook::~PictureBook() {
-    if (index_ != nullptr) std::fclose(index_);
+bool writeFile(const std::filesystem::path& path, const std::string& content, std::string& error) {
+    std::FILE* stream = std::fopen(path.c_str(), "w");
+    if (stream == nullptr) {
+        error = writeFailure(path, errno);
+        return false;
+    }
+    const bool written = std::fwrite(content.data(), 1, content.size(), stream) == content.size();
+    const int why = errno;
+    const bool closed = std::fclose(stream) == 0;
+    if (written && closed) return true;
+    error = writeFailure(path, written ? errno : why);
+    return false;
+}
+
+}  // namespace
+
+bool writeFolder(const PictureBook& book, const std::filesystem::path& dir, std::string& error) {
+    for (const PictureBook::File& file : book.files()) {
+        if (!writeFile(dir / file.name, file.content, error)) return false;
+    }
+    return true;
 }
 
 std::string PictureBook::joinFileName(int32_t number) {
@@ -121,23 +140,19 @@ void PictureBook::writeSvg(const std::string& file, const std::string& caption, 
         account += "\n... (the rest is in the account on standard output)\n";
     }
     entries_.push_back(Entry{file, caption, std::move(account)});
-    if (!error_.empty()) return;
-    const std::filesystem::path path = dir_ / file;
-    const OwnedFile stream(std::fopen(path.c_str(), "w"));
-    if (!stream) {
-        const int why = errno;
-        error_ = writeFailure(path, why);
-        return;
+    std::string svg;
+    {
+        TextOut out(svg);
+        draw(out);
     }
-    TextOut out(stream.get());
-    draw(out);
-    if (!out.flush()) error_ = writeFailure(path, out.error());
+    files_.push_back(File{file, std::move(svg)});
 }
 
-bool PictureBook::finish(const std::string& title, std::string& error) {
+void PictureBook::finish(const std::string& title) {
     using namespace index_layout;
+    std::string index;
     {
-        TextOut out(index_);
+        TextOut out(index);
         out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
         writeEscaped(out, title);
         out << "</title>\n<style>\n"
@@ -166,12 +181,6 @@ bool PictureBook::finish(const std::string& title, std::string& error) {
             out << "</pre>\n</div>\n";
         }
         out << "</body>\n</html>\n";
-        if (!out.flush() && error_.empty()) error_ = writeFailure(dir_ / "index.html", out.error());
     }
-    const bool closed = std::fclose(index_) == 0;
-    const int why = errno;
-    index_ = nullptr;
-    if (!closed && error_.empty()) error_ = writeFailure(dir_ / "index.html", why);
-    error = error_;
-    return error_.empty();
+    files_.push_back(File{"index.html", std::move(index)});
 }

@@ -32,28 +32,22 @@ inline constexpr StepRule upper[9] = {stay,   toNextIfInward, toNext, toPrevIfIn
 inline constexpr StepRule lower[9] = {toPrev,         toPrev, toPrev,         toNext, toMoreInwardIfInward,
                                       toPrevIfInward, toNext, toNextIfInward, stay};
 
+// A table as one word, four bits a rule: reading it costs a shift, where a
+// load would sit on the search's chain of dependent steps.
+constexpr uint64_t packed(const StepRule (&rules)[9]) {
+    uint64_t word = 0;
+    for (int code = 1; code <= 9; ++code) word |= uint64_t(rules[code - 1]) << (4 * (code - 1));
+    return word;
+}
+
 }  // namespace step_rules_detail
 
 // The rule of an upper or a lower step (left and right ends alike) for a code 1..9.
 constexpr StepRule stepRule(bool upper, int code) {
-    return (upper ? step_rules_detail::upper : step_rules_detail::lower)[code - 1];
-}
-
-// The same table indexed by the side classes as bits (classification.h),
-// above | below << 2, four bits a rule, in one word: reading it costs a
-// shift, where a load from the table would sit on the search's chain of
-// dependent steps.
-constexpr uint64_t stepRulesBySides(bool upper) {
-    uint64_t word = 0;
-    for (unsigned above = 0; above < 4; ++above) {
-        for (unsigned below = 0; below < 4; ++below) {
-            if ((above & below) != 0) continue;  // no probe is both
-            const int first = 1 + int(above & 1) - int(below & 1);
-            const int second = 1 + int(above >> 1) - int(below >> 1);
-            word |= uint64_t(stepRule(upper, 3 * first + second + 1)) << (4 * (above | below << 2));
-        }
-    }
-    return word;
+    using namespace step_rules_detail;
+    constexpr uint64_t upperWord = packed(step_rules_detail::upper);
+    constexpr uint64_t lowerWord = packed(step_rules_detail::lower);
+    return static_cast<StepRule>(((upper ? upperWord : lowerWord) >> (4 * (code - 1))) & 15);
 }
 
 constexpr bool movesToPrev(StepRule rule) { return (static_cast<unsigned>(rule) & 1) != 0; }

@@ -27,15 +27,14 @@ inline constexpr std::string_view digits = "0123456789";
 
 template <TangentEnd End, typename Observer>
 inline int step(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd, Observer& observer) {
-    constexpr bool upper = End == TangentEnd::upperLeft || End == TangentEnd::upperRight;
-    constexpr bool left = End == TangentEnd::upperLeft || End == TangentEnd::lowerLeft;
+    constexpr bool upper = isUpper(End);
+    constexpr bool left = isLeft(End);
     const int32_t from = movingEnd;
     const HullVertex& end = v[from];
     const int32_t prev = end.prev;
     const int32_t next = end.next;
-    const SideBits sides = tangentSides(v, left ? from : fixedEnd, left ? fixedEnd : from, prev, next);
-    constexpr uint64_t rules = stepRulesBySides(upper);
-    const auto rule = static_cast<StepRule>((rules >> (4 * unsigned(sides.above | sides.below << 2))) & 15);
+    const int code = classifyTangent(v, left ? from : fixedEnd, left ? fixedEnd : from, prev, next);
+    const StepRule rule = stepRule(upper, code);
     // Branch-free where it can be: which rule applies is as good as random
     // where sides straddle the tolerance.
     const bool toPrev = movesToPrev(rule) && (!movesToNext(rule) || isInward<left>(v[prev], v[next]));
@@ -43,11 +42,10 @@ inline int step(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd, Obser
     const bool moved = rule != StepRule::stay && (!onlyInward(rule) || isInward<left>(v[to], end));
     // codes 6..9 (prev above, or prev on the line and next above) always move
     if constexpr (End == TangentEnd::upperLeft) {
-        const int code = tangentCode(sides);
         if (code >= 6) observer.trace(std::string_view(&digits[code], 1));
     }
     if constexpr (Observer::watching)
-        observer.step(v, StepEvent{End, fixedEnd, from, moved ? to : from, tangentCode(sides), rule,
+        observer.step(v, StepEvent{End, fixedEnd, from, moved ? to : from, code, rule,
                                    moved ? (toPrev ? StepAction::toPrev : StepAction::toNext)
                                          : (rule == StepRule::stay ? StepAction::stay : StepAction::stayNotInward)});
     if (moved) movingEnd = to;

@@ -78,8 +78,8 @@ TEST(Pictures, TheWorkedExampleJoinFromItsTable) {
                                  {6, 9, 5, 4}, {7, 5, 3, 5}, {9, 2, 4, 3}};
     const testing_support::TempDir dir;
     std::string error;
-    auto book = PictureBook::open(dir.path() / "pictures", error);
-    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(prepareFolder(dir.path() / "pictures", error)) << error;
+    auto book = std::make_unique<PictureBook>();
     ASSERT_TRUE(book->wants(0, 5));
     book->joinBegins(v.data(), 0, 2, 5);
     using enum TangentEnd;
@@ -93,7 +93,8 @@ TEST(Pictures, TheWorkedExampleJoinFromItsTable) {
     v[0].prev = 3, v[3].next = 0, v[1].next = 5, v[5].prev = 1;
     book->joinEnds(v.data(), 6, "join 0..5\n");
     book->outline(v.data(), 6, 0, "outline\n");
-    ASSERT_TRUE(book->finish("six points", error)) << error;
+    book->finish("six points");
+    ASSERT_TRUE(writeFolder(*book, dir.path() / "pictures", error)) << error;
 
     const RgbImage join = rendered(dir.path() / "pictures" / PictureBook::joinFileName(1));
     expectMarks(join, Frame(boxOf(v.data(), 0, 5)), v, {0, 3, 1, 5}, {2, 4}, "join 0..5");

@@ -75,24 +75,3 @@ TEST(SideBits, ThePlainFormAtTheTolerance) {
 }
 
 }  // namespace
-
-// The steps read their rule from the table by side bits; it must be the
-// table by code, for every pair of classes.
-#include "hull/step_rules.h"
-
-namespace {
-
-TEST(StepRules, TheTableBySidesIsTheTableByCode) {
-    for (const bool upper : {true, false}) {
-        for (int above = 0; above < 4; ++above) {
-            for (int below = 0; below < 4; ++below) {
-                if ((above & below) != 0) continue;
-                const auto bySides = static_cast<StepRule>((stepRulesBySides(upper) >> (4 * (above | below << 2))) & 15);
-                EXPECT_EQ(bySides, stepRule(upper, tangentCode(SideBits{above, below})))
-                    << (upper ? "upper" : "lower") << ", above " << above << ", below " << below;
-            }
-        }
-    }
-}
-
-}  // namespace
