@@ -86,7 +86,7 @@ Segment segment(float ax, float ay, float bx, float by) { return Segment{Point{a
 
 // ---- the picture ----
 
-TEST_F(DrawTest, EmptySceneShowsOnlyTheClearColour) {
+TEST_F(DrawTest, EmptySceneShowsOnlyTheClearColor) {
     displayScene();
     const gl_recorder::Snapshot& frame = gl_recorder::lastFrame();
     ASSERT_EQ(frame.width, windowWidth);
@@ -97,7 +97,7 @@ TEST_F(DrawTest, EmptySceneShowsOnlyTheClearColour) {
     EXPECT_EQ(other, 0);
 }
 
-TEST_F(DrawTest, EachRecordShowsWhereItIsInItsColourAndInStackingOrder) {
+TEST_F(DrawTest, EachRecordShowsWhereItIsInItsColorAndInStackingOrder) {
     // A circle crossed by a line, a segment across the top with a point on
     // it, a point on its own. Points sit on pixel corners, so a 4-pixel dot
     // covers exactly the 4 x 4 pixels around it.
@@ -129,7 +129,7 @@ TEST_F(DrawTest, EachRecordShowsWhereItIsInItsColourAndInStackingOrder) {
     expectPixel(27, 20, clearRgb, "beside the point");
 }
 
-TEST_F(DrawTest, OutOfRangeColourDrawsInTheColourSetLast) {
+TEST_F(DrawTest, OutOfRangeColorDrawsInTheColorSetLast) {
     addSegment(segment(10.5f, 50.5f, 40.5f, 50.5f), 3);
     addPoint(Point{70.0f, 50.0f}, 10);
     addPoint(Point{80.0f, 50.0f}, -1);
@@ -138,7 +138,7 @@ TEST_F(DrawTest, OutOfRangeColourDrawsInTheColourSetLast) {
     expectPixel(80, 50, rgbOf(3), "point of colour -1");
 }
 
-TEST_F(DrawTest, OutOfRangeColourInAFreshContextIsWhite) {
+TEST_F(DrawTest, OutOfRangeColorInAFreshContextIsWhite) {
     addPoint(Point{50.0f, 50.0f}, 10);
     displayScene();
     expectPixel(50, 50, {255, 255, 255}, "point of colour 10");

@@ -43,13 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"NaNXNeverBecomesABoundButItsYCounts", {{nan, -3}, {nan, 900}}, 1024, -3, 0, 900}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SceneTest, ColourArgumentDecidesThePointsColour) {
+TEST_F(SceneTest, ColorArgumentDecidesThePointsColor) {
     addPoint(Point{1, 2, 0, 5}, colorRed);
     ASSERT_EQ(scenePoints.size(), 1u);
     EXPECT_EQ(contentsOf(scenePoints)[0].color, colorRed);
 }
 
-TEST_F(SceneTest, SegmentTakesItsColourWhileItsEndsKeepTheirs) {
+TEST_F(SceneTest, SegmentTakesItsColorWhileItsEndsKeepTheirs) {
     addSegment(Segment{Point{1, 2, 0, 4}, Point{3, -4, 0, 6}, 8}, colorBlue);
     ASSERT_EQ(sceneSegments.size(), 1u);
     const Segment s = contentsOf(sceneSegments)[0];
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     Store, AddPoints,
     ::testing::Values(
         BulkCase{"Nothing", 0, [] { return std::vector<Point>{}; }},
-        BulkCase{"ColourArgumentWins", 0, [] { return std::vector<Point>{{1, 2, 0, 5}, {3, 4, 7, 0}}; }},
+        BulkCase{"ColorArgumentWins", 0, [] { return std::vector<Point>{{1, 2, 0, 5}, {3, 4, 7, 0}}; }},
         // the maximum starts at +0; -0 is not above it, and +0 is not below a -0
         BulkCase{"ZerosOfBothSignsKeepTheBoundThatCameFirst", 0,
                  [] { return std::vector<Point>{{-0.0f, -0.0f}, {0.0f, 0.0f}, {-5, -0.0f}, {-0.0f, 0.0f}}; }},
