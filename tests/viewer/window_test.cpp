@@ -360,7 +360,7 @@ protected:
     const char* countMessage() const override { return GetParam().countMessage; }
 };
 
-int pixelsOtherThanTheClearColour(const Image& image) {
+int pixelsOtherThanTheClearColor(const Image& image) {
     int other = 0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) other += sameColor(image.at(x, y), clearRgb) ? 0 : 1;
@@ -372,7 +372,7 @@ TEST_P(WideProgramWindow, FirstFrameShowsTheHullVerticesWhereTheFramingPutsThem)
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(awaitImage([](const Image&) { return true; }));
     if (c.vertices.empty()) {
-        EXPECT_EQ(pixelsOtherThanTheClearColour(last_), 0);
+        EXPECT_EQ(pixelsOtherThanTheClearColor(last_), 0);
         return;
     }
     for (const auto& [x, y] : c.vertices) {
