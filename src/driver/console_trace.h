@@ -15,19 +15,19 @@
 // flush() and when the observer goes, on every way out.
 class ConsoleTrace : public NoObserver {
 public:
-    explicit ConsoleTrace(std::FILE* stream) : stream_(stream), buffer_(new char[capacity]) {}
+    explicit ConsoleTrace(std::FILE* stream) : stream_(stream) {}
     ~ConsoleTrace() { flush(); }
     ConsoleTrace(const ConsoleTrace&) = delete;
     ConsoleTrace& operator=(const ConsoleTrace&) = delete;
 
     void trace(std::string_view piece) {
         if (used_ + piece.size() > capacity) flush();
-        std::memcpy(buffer_.get() + used_, piece.data(), piece.size());
+        std::memcpy(buffer_ + used_, piece.data(), piece.size());
         used_ += piece.size();
     }
 
     void flush() {
-        if (used_ > 0) fwrite_unlocked(buffer_.get(), 1, used_, stream_);
+        if (used_ > 0) fwrite_unlocked(buffer_, 1, used_, stream_);
         used_ = 0;
     }
 
@@ -35,6 +35,7 @@ private:
     static constexpr std::size_t capacity = std::size_t{1} << 16;
 
     std::FILE* stream_;
-    std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    // in the object, so its address needs no load after each piece
+    char buffer_[capacity];
 };

@@ -47,23 +47,24 @@ struct Verdict {
 // lines, then the silent lower loop, each loop cut off after stepLimit steps.
 // Each step stores its own result in its own end's flag, and a move re-marks
 // the other end of the same tangent, so that a search ends on a tangent
-// common to both halves.
+// common to both halves. The steps are always inlined into the loops: every
+// step's result decides the next one's loads.
 template <typename Observer>
 inline Verdict search(const HullVertex* v, int64_t stepLimit, TangentSearch& s, Observer& observer) {
     Tangents& t = s.ends;
-    const auto upperLeft = [&] {
+    const auto upperLeft = [&]() __attribute__((always_inline)) {
         s.upperLeftMoved = stepUpperLeft(v, t.upperRight, t.upperLeft, observer) != 0;
         s.upperRightMoved |= s.upperLeftMoved;
     };
-    const auto upperRight = [&] {
+    const auto upperRight = [&]() __attribute__((always_inline)) {
         s.upperRightMoved = stepUpperRight(v, t.upperLeft, t.upperRight, observer) != 0;
         s.upperLeftMoved |= s.upperRightMoved;
     };
-    const auto lowerLeft = [&] {
+    const auto lowerLeft = [&]() __attribute__((always_inline)) {
         s.lowerLeftMoved = stepLowerLeft(v, t.lowerRight, t.lowerLeft, observer) != 0;
         s.lowerRightMoved |= s.lowerLeftMoved;
     };
-    const auto lowerRight = [&] {
+    const auto lowerRight = [&]() __attribute__((always_inline)) {
         s.lowerRightMoved = stepLowerRight(v, t.lowerLeft, t.lowerRight, observer) != 0;
         s.lowerLeftMoved |= s.lowerRightMoved;
     };

@@ -50,6 +50,23 @@ constexpr StepRule stepRule(bool upper, int code) {
     return static_cast<StepRule>(((upper ? upperWord : lowerWord) >> (4 * (code - 1))) & 15);
 }
 
+// The same table indexed by the four bits of the side classes
+// (classification.h: the first probe above, the second above, the first
+// below, the second below), four bits a rule: the steps read it so, a shift
+// away from the classification, without the code in between.
+constexpr uint64_t stepRulesBySides(bool upper) {
+    uint64_t word = 0;
+    for (unsigned sides = 0; sides < 16; ++sides) {
+        const unsigned above = sides & 3;
+        const unsigned below = sides >> 2;
+        if ((above & below) != 0) continue;  // no probe is both
+        const int first = 1 + int(above & 1) - int(below & 1);
+        const int second = 1 + int(above >> 1) - int(below >> 1);
+        word |= uint64_t(stepRule(upper, 3 * first + second + 1)) << (4 * sides);
+    }
+    return word;
+}
+
 constexpr bool movesToPrev(StepRule rule) { return (static_cast<unsigned>(rule) & 1) != 0; }
 constexpr bool movesToNext(StepRule rule) { return (static_cast<unsigned>(rule) & 2) != 0; }
 constexpr bool onlyInward(StepRule rule) { return (static_cast<unsigned>(rule) & 4) != 0; }

@@ -13,7 +13,7 @@
 // the step rule of its code says. Each returns 1 when it moved, 0 when it
 // stayed, and reports the step to the observer. stepUpperLeft writes the
 // digit of codes 6..9 to the trace as it moves. Called with three arguments
-// they report to no one. Inline, so that the search's loops see through them.
+// they report to no one.
 
 namespace step_detail {
 
@@ -25,21 +25,30 @@ inline bool isInward(const HullVertex& to, const HullVertex& end) {
 
 inline constexpr std::string_view digits = "0123456789";
 
+// Always inlined, as the wrappers below are: each step's result decides the
+// next one's loads, and a call between them costs the search a quarter of
+// its speed.
 template <TangentEnd End, typename Observer>
-inline int step(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd, Observer& observer) {
+[[gnu::always_inline]] inline int step(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd, Observer& observer) {
     constexpr bool upper = isUpper(End);
     constexpr bool left = isLeft(End);
     const int32_t from = movingEnd;
     const HullVertex& end = v[from];
     const int32_t prev = end.prev;
     const int32_t next = end.next;
-    const int code = classifyTangent(v, left ? from : fixedEnd, left ? fixedEnd : from, prev, next);
-    const StepRule rule = stepRule(upper, code);
+    const SideBits sides = tangentSides(v, left ? from : fixedEnd, left ? fixedEnd : from, prev, next);
+    constexpr uint64_t rules = stepRulesBySides(upper);
+    const auto rule = static_cast<StepRule>((rules >> (4 * sides.bits)) & 15);
+    const int code = tangentCode(sides);
     // Branch-free where it can be: which rule applies is as good as random
-    // where sides straddle the tolerance.
-    const bool toPrev = movesToPrev(rule) && (!movesToNext(rule) || isInward<left>(v[prev], v[next]));
+    // where sides straddle the tolerance. The neighbours' x are those the
+    // sides were taken from: no load waits here.
+    const HullVertex& p = v[prev];
+    const HullVertex& n = v[next];
+    const bool toPrev = movesToPrev(rule) && (!movesToNext(rule) || isInward<left>(p, n));
     const int32_t to = toPrev ? prev : next;
-    const bool moved = rule != StepRule::stay && (!onlyInward(rule) || isInward<left>(v[to], end));
+    const bool inward = toPrev ? isInward<left>(p, end) : isInward<left>(n, end);
+    const bool moved = rule != StepRule::stay && (!onlyInward(rule) || inward);
     // codes 6..9 (prev above, or prev on the line and next above) always move
     if constexpr (End == TangentEnd::upperLeft) {
         if (code >= 6) observer.trace(std::string_view(&digits[code], 1));
@@ -55,21 +64,21 @@ inline int step(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd, Obser
 }  // namespace step_detail
 
 template <typename Observer = NoObserver>
-inline int stepUpperLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& upperLeft, Observer&& observer = Observer{}) {
+[[gnu::always_inline]] inline int stepUpperLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& upperLeft, Observer&& observer = Observer{}) {
     return step_detail::step<TangentEnd::upperLeft>(vertices, rightEnd, upperLeft, observer);
 }
 
 template <typename Observer = NoObserver>
-inline int stepUpperRight(const HullVertex* vertices, int32_t leftEnd, int32_t& upperRight, Observer&& observer = Observer{}) {
+[[gnu::always_inline]] inline int stepUpperRight(const HullVertex* vertices, int32_t leftEnd, int32_t& upperRight, Observer&& observer = Observer{}) {
     return step_detail::step<TangentEnd::upperRight>(vertices, leftEnd, upperRight, observer);
 }
 
 template <typename Observer = NoObserver>
-inline int stepLowerLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& lowerLeft, Observer&& observer = Observer{}) {
+[[gnu::always_inline]] inline int stepLowerLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& lowerLeft, Observer&& observer = Observer{}) {
     return step_detail::step<TangentEnd::lowerLeft>(vertices, rightEnd, lowerLeft, observer);
 }
 
 template <typename Observer = NoObserver>
-inline int stepLowerRight(const HullVertex* vertices, int32_t leftEnd, int32_t& lowerRight, Observer&& observer = Observer{}) {
+[[gnu::always_inline]] inline int stepLowerRight(const HullVertex* vertices, int32_t leftEnd, int32_t& lowerRight, Observer&& observer = Observer{}) {
     return step_detail::step<TangentEnd::lowerRight>(vertices, leftEnd, lowerRight, observer);
 }

@@ -69,9 +69,9 @@ TEST(SideBits, TheVectorFormIsThePlainOneOnRandomBits) {
 // side, one float short of it is on the line, and so is NaN.
 TEST(SideBits, ThePlainFormAtTheTolerance) {
     const float t = sideTolerance;
-    EXPECT_EQ(sideBitsScalar(t, -t), (SideBits{1, 2}));
-    EXPECT_EQ(sideBitsScalar(std::nextafter(t, 0.0f), std::nextafter(-t, 0.0f)), (SideBits{0, 0}));
-    EXPECT_EQ(sideBitsScalar(std::numeric_limits<float>::quiet_NaN(), 1.0f), (SideBits{2, 0}));
+    EXPECT_EQ(sideBitsScalar(t, -t), (SideBits{1 | 8}));
+    EXPECT_EQ(sideBitsScalar(std::nextafter(t, 0.0f), std::nextafter(-t, 0.0f)), (SideBits{0}));
+    EXPECT_EQ(sideBitsScalar(std::numeric_limits<float>::quiet_NaN(), 1.0f), (SideBits{2}));
 }
 
 }  // namespace
