@@ -25,8 +25,8 @@ inline constexpr float sideTolerance = 0.00001f;
 // side is not a number (differences that overflowed).
 struct SideBits {
     unsigned bits;
-    unsigned above() const { return bits & 3; }
-    unsigned below() const { return bits >> 2; }
+    constexpr unsigned above() const { return bits & 3; }
+    constexpr unsigned below() const { return bits >> 2; }
     friend bool operator==(const SideBits&, const SideBits&) = default;
 };
 
@@ -69,7 +69,7 @@ inline SideBits sideBits(float first, float second) {
 
 // The nine-way code of two sides: 3 * class(first) + class(second) + 1, with
 // the classes below 0, on 1, above 2; so always 1..9.
-inline int tangentCode(SideBits sides) {
+constexpr int tangentCode(SideBits sides) {
     const int firstClass = 1 + int(sides.bits & 1) - int(sides.bits >> 2 & 1);
     const int secondClass = 1 + int(sides.bits >> 1 & 1) - int(sides.bits >> 3);
     return 3 * firstClass + secondClass + 1;

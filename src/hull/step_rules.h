@@ -23,48 +23,24 @@ enum class StepRule : uint8_t {
     toMoreInwardIfInward = 4 | 3,
 };
 
-namespace step_rules_detail {
-
-using enum StepRule;
-// by code 1..9: the side of prev (below, on, above), then of next
-inline constexpr StepRule upper[9] = {stay,   toNextIfInward, toNext, toPrevIfInward, toMoreInwardIfInward,
-                                      toNext, toPrev,         toPrev, toPrev};
-inline constexpr StepRule lower[9] = {toPrev,         toPrev, toPrev,         toNext, toMoreInwardIfInward,
-                                      toPrevIfInward, toNext, toNextIfInward, stay};
-
-// A table as one word, four bits a rule: reading it costs a shift, where a
-// load would sit on the search's chain of dependent steps.
-constexpr uint64_t packed(const StepRule (&rules)[9]) {
-    uint64_t word = 0;
-    for (int code = 1; code <= 9; ++code) word |= uint64_t(rules[code - 1]) << (4 * (code - 1));
-    return word;
+// The rule itself, for the probes on the wrong side of the tangent line
+// and those on it, as bits (bit 0 prev, bit 1 next).
+constexpr StepRule ruleFor(unsigned wrongSide, unsigned onTheLine) {
+    using enum StepRule;
+    if (wrongSide != 0) return (wrongSide & 1) != 0 ? toPrev : toNext;
+    if (onTheLine == 3) return toMoreInwardIfInward;
+    if (onTheLine != 0) return (onTheLine & 1) != 0 ? toPrevIfInward : toNextIfInward;
+    return stay;
 }
 
-}  // namespace step_rules_detail
-
-// The rule of an upper or a lower step (left and right ends alike) for a code 1..9.
+// The rule of an upper or a lower step (left and right ends alike) for a
+// code 1..9, 3 * (side of prev) + (side of next) + 1, the sides counted
+// below 0, on 1, above 2: the table of the nine codes.
 constexpr StepRule stepRule(bool upper, int code) {
-    using namespace step_rules_detail;
-    constexpr uint64_t upperWord = packed(step_rules_detail::upper);
-    constexpr uint64_t lowerWord = packed(step_rules_detail::lower);
-    return static_cast<StepRule>(((upper ? upperWord : lowerWord) >> (4 * (code - 1))) & 15);
-}
-
-// The same table indexed by the four bits of the side classes
-// (classification.h: the first probe above, the second above, the first
-// below, the second below), four bits a rule: the steps read it so, a shift
-// away from the classification, without the code in between.
-constexpr uint64_t stepRulesBySides(bool upper) {
-    uint64_t word = 0;
-    for (unsigned sides = 0; sides < 16; ++sides) {
-        const unsigned above = sides & 3;
-        const unsigned below = sides >> 2;
-        if ((above & below) != 0) continue;  // no probe is both
-        const int first = 1 + int(above & 1) - int(below & 1);
-        const int second = 1 + int(above >> 1) - int(below >> 1);
-        word |= uint64_t(stepRule(upper, 3 * first + second + 1)) << (4 * sides);
-    }
-    return word;
+    const int prevSide = (code - 1) / 3;
+    const int nextSide = (code - 1) % 3;
+    const auto sideIs = [&](int side) { return unsigned(prevSide == side) | unsigned(nextSide == side) << 1; };
+    return ruleFor(upper ? sideIs(2) : sideIs(0), sideIs(1));
 }
 
 constexpr bool movesToPrev(StepRule rule) { return (static_cast<unsigned>(rule) & 1) != 0; }

@@ -25,6 +25,15 @@ inline bool isInward(const HullVertex& to, const HullVertex& end) {
 
 inline constexpr std::string_view digits = "0123456789";
 
+// The side classes whose code the upper-left step writes, 6 to 9, one bit
+// each: the test costs a shift, the code is worked out only to be written.
+inline constexpr uint16_t digitSides = [] {
+    uint16_t mask = 0;
+    for (unsigned bits = 0; bits < 16; ++bits)
+        if ((bits & 3 & bits >> 2) == 0 && tangentCode(SideBits{bits}) >= 6) mask |= uint16_t(1u << bits);
+    return mask;
+}();
+
 // Always inlined, as the wrappers below are: each step's result decides the
 // next one's loads, and a call between them costs the search a quarter of
 // its speed.
@@ -37,9 +46,7 @@ template <TangentEnd End, typename Observer>
     const int32_t prev = end.prev;
     const int32_t next = end.next;
     const SideBits sides = tangentSides(v, left ? from : fixedEnd, left ? fixedEnd : from, prev, next);
-    constexpr uint64_t rules = stepRulesBySides(upper);
-    const auto rule = static_cast<StepRule>((rules >> (4 * sides.bits)) & 15);
-    const int code = tangentCode(sides);
+    const StepRule rule = ruleFor(upper ? sides.above() : sides.below(), ~(sides.above() | sides.below()) & 3);
     // Branch-free where it can be: which rule applies is as good as random
     // where sides straddle the tolerance. The neighbours' x are those the
     // sides were taken from: no load waits here.
@@ -51,10 +58,10 @@ template <TangentEnd End, typename Observer>
     const bool moved = rule != StepRule::stay && (!onlyInward(rule) || inward);
     // codes 6..9 (prev above, or prev on the line and next above) always move
     if constexpr (End == TangentEnd::upperLeft) {
-        if (code >= 6) observer.trace(std::string_view(&digits[code], 1));
+        if ((digitSides >> sides.bits) & 1) observer.trace(std::string_view(&digits[tangentCode(sides)], 1));
     }
     if constexpr (Observer::watching)
-        observer.step(v, StepEvent{End, fixedEnd, from, moved ? to : from, code, rule,
+        observer.step(v, StepEvent{End, fixedEnd, from, moved ? to : from, tangentCode(sides), rule,
                                    moved ? (toPrev ? StepAction::toPrev : StepAction::toNext)
                                          : (rule == StepRule::stay ? StepAction::stay : StepAction::stayNotInward)});
     if (moved) movingEnd = to;

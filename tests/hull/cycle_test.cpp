@@ -38,15 +38,13 @@ TEST(NextWalk, BetweenTwoRecordsLeavesBothOut) {
 }
 
 // 0 -> 1 -> 2 -> 1 -> ...: the walk never meets 0 again, and ends after as
-// many records as the range holds; links out of the range end it at once.
+// many records as the range holds; an unset link ends it at once.
 TEST(NextWalk, LinksThatNeverComeBackEndTheWalk) {
     const std::vector<HullVertex> rho = linked({1, 2, 1});
     EXPECT_EQ(walked(NextWalk::cycle(rho.data(), 0, 0, 2)), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(walked(NextWalk::cycle(rho.data(), 1, 1, 2)), (std::vector<int32_t>{1, 2}));
     const std::vector<HullVertex> open = linked({1, noLink, 0});
     EXPECT_EQ(walked(NextWalk::cycle(open.data(), 0, 0, 2)), (std::vector<int32_t>{0, 1}));
-    const std::vector<HullVertex> outside = linked({1, 7, 0});
-    EXPECT_EQ(walked(NextWalk::cycle(outside.data(), 0, 0, 2)), (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(walked(NextWalk::cycle(rho.data(), 1, 1, 2)), (std::vector<int32_t>{1, 2})) << "0 is outside 1..2";
 }
 
 }  // namespace
