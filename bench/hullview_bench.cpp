@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/point_reader.h"
+#include "driver/console_trace.h"
 #include "hull/build.h"
-#include "hull/exact_hull.h"
-#include "hull/trace.h"
-#include "hull/vertex_sort.h"
+#include "input/point_reader.h"
 
 namespace {
 
@@ -95,23 +93,22 @@ void BM_SortOneNegativeZero(benchmark::State& state) {
     timeSort(state, withZero, sortAll);
 }
 
-// The build after sorting, trace included, written through a large buffer
-// to /dev/null as the program's standard output would be.
+// The build after sorting, trace included, written by the program's own
+// observer through a large buffer to /dev/null, as the program's standard
+// output would be.
 void BM_BuildHull(benchmark::State& state) {
     const std::vector<HullVertex>& sorted = sortedPoints(kindOf(state), countOf(state));
     std::FILE* sink = std::fopen("/dev/null", "w");
     std::setvbuf(sink, nullptr, _IOFBF, 1 << 20);
-    std::FILE* const previous = traceStream;
-    traceStream = sink;
     std::vector<HullVertex> work;
     for (auto _ : state) {
         state.PauseTiming();
         work = sorted;
         state.ResumeTiming();
-        buildHull(work.data(), 0, static_cast<int32_t>(work.size()) - 1);
+        ConsoleTrace trace(sink);
+        buildHull(work.data(), 0, static_cast<int32_t>(work.size()) - 1, trace);
         benchmark::DoNotOptimize(work.data());
     }
-    traceStream = previous;
     std::fclose(sink);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -138,12 +135,7 @@ long walkOutline(const HullVertex* vertices, int32_t) {
 void BM_OutlineCheck(benchmark::State& state) {
     std::vector<HullVertex> v = sortedPoints(kindOf(state), countOf(state));
     const auto last = static_cast<int32_t>(v.size()) - 1;
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    std::FILE* const previous = traceStream;
-    traceStream = sink;
-    buildHullByWalk(v.data(), 0, last);
-    traceStream = previous;
-    std::fclose(sink);
+    buildRange(v.data(), 0, last);
     bool kept = false;
     for (auto _ : state) {
         kept = outlineKeepsEveryCorner(v.data(), 0, last);
@@ -168,19 +160,15 @@ void BM_LinkExactHull(benchmark::State& state) {
 }
 
 // One step after the tangent walk on the sorted points, alone: the walk's
-// outline is built once, untimed (buildHull without its final check, so the
-// check sees what it sees in the program), and the step only reads it.
+// outline is built once, untimed (the recursion without the final check, so
+// the check sees what it sees in the program), and the step only reads it.
 template <typename Step>
 void BM_AfterBuild(benchmark::State& state, Step step) {
     static std::vector<HullVertex> built[2];
     std::vector<HullVertex>& hull = built[kindOf(state)];
     if (hull.size() != countOf(state)) {
-        std::FILE* const previous = traceStream;
-        traceStream = std::fopen("/dev/null", "w");
         hull = sortedPoints(kindOf(state), countOf(state));
-        buildHullByWalk(hull.data(), 0, static_cast<int32_t>(hull.size()) - 1);
-        std::fclose(traceStream);
-        traceStream = previous;
+        buildRange(hull.data(), 0, static_cast<int32_t>(hull.size()) - 1);
     }
     const HullVertex* const finished = hull.data();
     for (auto _ : state) benchmark::DoNotOptimize(step(finished, static_cast<int32_t>(hull.size())));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan + UBSan) and runs each of
-# FUZZ_TARGETS (default "reader hull") for FUZZ_SECONDS (default 60) from
+# FUZZ_TARGETS (default "reader hull explain") for FUZZ_SECONDS (default 60) from
 # its committed seeds. Every input libFuzzer writes for a failure (crash,
 # timeout, oom, leak, slow unit) is kept in build-fuzz/findings/TARGET/ and
 # its path printed; the run fails if any target failed. FUZZ_SECONDS=0
@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds="${FUZZ_SECONDS:-60}"
-read -r -a targets <<<"${FUZZ_TARGETS:-reader hull}"
+read -r -a targets <<<"${FUZZ_TARGETS:-reader hull explain}"
 
 if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
   echo "fuzz: FUZZ_SECONDS must be a whole number of seconds, not '$seconds'" >&2

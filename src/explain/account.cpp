@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "explain/cycle.h"
-#include "hull/build.h"
+#include "hull/base_cases.h"
+#include "hull/cycle.h"
+#include "hull/sort.h"
 
 std::string_view codeMeaning(int code) {
     static constexpr std::string_view meanings[] = {
@@ -29,23 +30,6 @@ std::string_view endName(TangentEnd end) {
 
 namespace {
 
-bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
-
-// Which neighbour a move went to. A half of two records has prev == next;
-// then the rule names it: prev for a neighbour on the wrong side, next for
-// the tie of code 5.
-std::string_view movedTo(const HullVertex& from, int32_t to, int code) {
-    if (from.prev != from.next) return to == from.prev ? "prev" : "next";
-    return code == 5 ? "next" : "prev";
-}
-
-// Whether an upper (or lower) step with this code stayed only because the
-// neighbour on the line was not inward.
-bool stayedNotInward(TangentEnd end, int code) {
-    const bool upper = end == TangentEnd::upperLeft || end == TangentEnd::upperRight;
-    return upper ? (code == 2 || code == 4 || code == 5) : (code == 5 || code == 6 || code == 8);
-}
-
 // -0 is the same coordinate as 0 to the sort and to every test of the
 // build, so the account writes it as 0.
 float plainZero(float coordinate) { return coordinate == 0 ? 0.0f : coordinate; }
@@ -56,8 +40,8 @@ void Account::record(const HullVertex* v, int32_t i) {
     out_ << i << " (" << plainZero(v[i].x) << ", " << plainZero(v[i].y) << ')';
 }
 
-void Account::cycleFrom(const HullVertex* v, int32_t start, int32_t bound) {
-    for (const int32_t i : cycleOf(v, start, bound)) out_ << i << " -> ";
+void Account::cycleFrom(const HullVertex* v, int32_t start, int32_t lo, int32_t hi) {
+    for (const int32_t i : NextWalk::cycle(v, start, lo, hi)) out_ << i << " -> ";
     out_ << start;
 }
 
@@ -92,38 +76,40 @@ void Account::baseCase(const HullVertex* v, int32_t lo, int32_t hi, float double
             out_ << ", below " << turnTolerance << " in magnitude, so it counts as a left turn: ";
         }
     }
-    cycleFrom(v, lo, hi - lo + 1);
+    cycleFrom(v, lo, lo, hi);
     out_ << '\n';
 }
 
 void Account::joinBegins(const HullVertex*, int32_t lo, int32_t mid, int32_t hi) {
+    lo_ = lo;
+    hi_ = hi;
     steps_ = 0;
     trace_.clear();
     failed_ = false;
     cutOff_.clear();
-    upperLeft_ = upperRight_ = lowerLeft_ = lowerRight_ = noLink;
+    tangents_ = Tangents{noLink, noLink, noLink, noLink};
     out_ << "join " << lo << ".." << hi << ": left half " << lo << ".." << mid << ", right half " << mid + 1 << ".."
          << hi << '\n';
     out_ << "  start: upper tangent " << lo << '-' << hi << ", lower tangent " << lo << '-' << hi << '\n';
 }
 
-void Account::trace(const char* text, std::size_t length) { trace_.append(text, length); }
+void Account::trace(std::string_view piece) { trace_.append(piece); }
 
-void Account::step(const HullVertex* v, TangentEnd end, int32_t fixedEnd, int32_t from, int32_t to, int code,
-                   bool moved) {
-    const HullVertex& m = v[from];
-    out_ << "  " << ++steps_ << ". " << endName(end) << ' ' << from;
-    if (moved) {
-        out_ << " -> " << to;
+void Account::step(const HullVertex* v, const StepEvent& step) {
+    const HullVertex& m = v[step.from];
+    out_ << "  " << ++steps_ << ". " << endName(step.end) << ' ' << step.from;
+    if (step.to != step.from) {
+        out_ << " -> " << step.to;
     } else {
         out_ << " stays";
     }
-    out_ << " (fixed " << fixedEnd << "; prev " << m.prev << ", next " << m.next << "), code " << code << ": "
-         << codeMeaning(code) << ", ";
-    if (moved) {
-        out_ << "moves to " << movedTo(m, to, code);
-    } else {
-        out_ << (stayedNotInward(end, code) ? "stays, not inward" : "stays");
+    out_ << " (fixed " << step.fixedEnd << "; prev " << m.prev << ", next " << m.next << "), code " << step.code
+         << ": " << codeMeaning(step.code) << ", ";
+    switch (step.action) {
+        case StepAction::toPrev: out_ << "moves to prev"; break;
+        case StepAction::toNext: out_ << "moves to next"; break;
+        case StepAction::stay: out_ << "stays"; break;
+        case StepAction::stayNotInward: out_ << "stays, not inward"; break;
     }
     out_ << "; writes ";
     if (trace_.empty()) {
@@ -135,24 +121,14 @@ void Account::step(const HullVertex* v, TangentEnd end, int32_t fixedEnd, int32_
     out_ << '\n';
 }
 
-void Account::tangentsFound(const HullVertex* v, int32_t upperLeft, int32_t upperRight, int32_t lowerLeft,
-                            int32_t lowerRight) {
-    upperLeft_ = upperLeft;
-    upperRight_ = upperRight;
-    lowerLeft_ = lowerLeft;
-    lowerRight_ = lowerRight;
-    out_ << "  tangents: upper " << upperLeft << '-' << upperRight << ", lower " << lowerLeft << '-' << lowerRight
-         << '\n';
+void Account::tangentsFound(const HullVertex* v, const Tangents& t) {
+    tangents_ = t;
+    out_ << "  tangents: upper " << t.upperLeft << '-' << t.upperRight << ", lower " << t.lowerLeft << '-'
+         << t.lowerRight << '\n';
     // The links are still the halves': what lies strictly between the ends
     // on the inner side of each half is cut off by the relinking.
-    auto collect = [&](int32_t first, int32_t last) {
-        for (int32_t at = v[first].next; at != last && at >= 0; at = v[at].next) {
-            if (at == first) return;  // not on the cycle: nothing more to cut
-            cutOff_.push_back(at);
-        }
-    };
-    collect(lowerLeft, upperLeft);
-    collect(upperRight, lowerRight);
+    for (const int32_t at : NextWalk::between(v, t.lowerLeft, t.upperLeft, lo_, hi_)) cutOff_.push_back(at);
+    for (const int32_t at : NextWalk::between(v, t.upperRight, t.lowerRight, lo_, hi_)) cutOff_.push_back(at);
 }
 
 void Account::joinFails(const HullVertex*, int32_t lo, int32_t hi, JoinFailure failure) {
@@ -173,13 +149,14 @@ void Account::joinFails(const HullVertex*, int32_t lo, int32_t hi, JoinFailure f
 void Account::joinEnds(const HullVertex* v, int32_t lo, int32_t hi) {
     if (failed_) {
         out_ << "  so its outline is replaced by the exact hull of its range, corners only: ";
-        cycleFrom(v, lo, hi - lo + 1);
+        cycleFrom(v, lo, lo, hi);
         out_ << '\n';
         return;
     }
-    out_ << "  links: prev of " << upperLeft_ << " := " << upperRight_ << ", next of " << upperRight_
-         << " := " << upperLeft_ << ", next of " << lowerLeft_ << " := " << lowerRight_ << ", prev of "
-         << lowerRight_ << " := " << lowerLeft_ << '\n';
+    const Tangents& t = tangents_;
+    out_ << "  links: prev of " << t.upperLeft << " := " << t.upperRight << ", next of " << t.upperRight
+         << " := " << t.upperLeft << ", next of " << t.lowerLeft << " := " << t.lowerRight << ", prev of "
+         << t.lowerRight << " := " << t.lowerLeft << '\n';
     out_ << "  cut off:";
     if (cutOff_.empty()) out_ << " none";
     std::sort(cutOff_.begin(), cutOff_.end());
@@ -195,12 +172,13 @@ void Account::finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept)
     }
     out_ << "the walk's outline misses a corner\n";
     walkOutline_.clear();
-    for (const int32_t i : cycleOf(v, lo, hi - lo + 1)) walkOutline_.push_back(v[i]);
+    for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) walkOutline_.push_back(v[i]);
     std::sort(walkOutline_.begin(), walkOutline_.end(), sortsBefore);
 }
 
 void Account::buildEnds(const HullVertex* v, int32_t lo, int32_t hi) {
-    const std::vector<int32_t> outline = cycleOf(v, lo, hi - lo + 1);
+    std::vector<int32_t> outline;
+    for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) outline.push_back(i);
     if (!walkOutline_.empty()) {
         out_ << "  missed:";
         bool first = true;

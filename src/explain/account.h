@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "explain/text_out.h"
-#include "hull/build_observer.h"
+#include "hull/observer.h"
 #include "hull/hull_vertex.h"
 
 // The words for the nine codes of the tangent classification: the side of
@@ -34,10 +34,9 @@ public:
 
     void baseCase(const HullVertex* v, int32_t lo, int32_t hi, float doubledArea);
     void joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32_t hi);
-    void trace(const char* text, std::size_t length);
-    void step(const HullVertex* v, TangentEnd end, int32_t fixedEnd, int32_t from, int32_t to, int code, bool moved);
-    void tangentsFound(const HullVertex* v, int32_t upperLeft, int32_t upperRight, int32_t lowerLeft,
-                       int32_t lowerRight);
+    void trace(std::string_view piece);
+    void step(const HullVertex* v, const StepEvent& step);
+    void tangentsFound(const HullVertex* v, const Tangents& tangents);
     void joinFails(const HullVertex* v, int32_t lo, int32_t hi, JoinFailure failure);
     void joinEnds(const HullVertex* v, int32_t lo, int32_t hi);
     void finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept);
@@ -45,13 +44,14 @@ public:
 
 private:
     void record(const HullVertex* v, int32_t i);
-    void cycleFrom(const HullVertex* v, int32_t start, int32_t bound);
+    void cycleFrom(const HullVertex* v, int32_t start, int32_t lo, int32_t hi);
 
     TextOut& out_;
     int32_t steps_ = 0;
     std::string trace_;  // pieces since the last step: they belong to the next
     bool failed_ = false;
-    int32_t upperLeft_ = noLink, upperRight_ = noLink, lowerLeft_ = noLink, lowerRight_ = noLink;
+    int32_t lo_ = 0, hi_ = 0;  // of the join under way
+    Tangents tangents_{noLink, noLink, noLink, noLink};
     std::vector<int32_t> cutOff_;
     // the walk's outline, by position, when the final check did not keep it
     std::vector<HullVertex> walkOutline_;

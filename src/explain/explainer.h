@@ -5,13 +5,13 @@
 #include "explain/account.h"
 #include "explain/picture_book.h"
 #include "explain/text_out.h"
-#include "hull/build.h"
-#include "hull/build_observer.h"
+#include "hull/doubled_area.h"
+#include "hull/observer.h"
 
 // The observer that the explanation hands to the program's own build: every
 // event goes to the account, and those of pictured joins to the pictures
 // too, with the join's part of the account captured for the index page.
-class Explainer {
+class Explainer : public NoObserver {
 public:
     static constexpr bool watching = true;
 
@@ -22,7 +22,7 @@ public:
     Account& account() { return account_; }
 
     void baseCase(const HullVertex* v, int32_t lo, int32_t hi) {
-        account_.baseCase(v, lo, hi, hi - lo == 2 ? tripleArea(v, lo) : 0.0f);
+        account_.baseCase(v, lo, hi, hi - lo == 2 ? doubledArea(v[lo], v[lo + 1], v[hi]) : 0.0f);
     }
     void joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32_t hi) {
         picturing_ = pictures_ != nullptr && pictures_->wants(lo, hi);
@@ -32,15 +32,14 @@ public:
         }
         account_.joinBegins(v, lo, mid, hi);
     }
-    void trace(const char* text, std::size_t length) { account_.trace(text, length); }
-    void step(const HullVertex* v, TangentEnd end, int32_t fixedEnd, int32_t from, int32_t to, int code, bool moved) {
-        account_.step(v, end, fixedEnd, from, to, code, moved);
-        if (picturing_) pictures_->step(end, from, to, moved);
+    void trace(std::string_view piece) { account_.trace(piece); }
+    void step(const HullVertex* v, const StepEvent& step) {
+        account_.step(v, step);
+        if (picturing_) pictures_->step(step);
     }
-    void tangentsFound(const HullVertex* v, int32_t upperLeft, int32_t upperRight, int32_t lowerLeft,
-                       int32_t lowerRight) {
-        account_.tangentsFound(v, upperLeft, upperRight, lowerLeft, lowerRight);
-        if (picturing_) pictures_->tangentsFound(upperLeft, upperRight, lowerLeft, lowerRight);
+    void tangentsFound(const HullVertex* v, const Tangents& tangents) {
+        account_.tangentsFound(v, tangents);
+        if (picturing_) pictures_->tangentsFound(tangents);
     }
     void joinFails(const HullVertex* v, int32_t lo, int32_t hi, JoinFailure failure) {
         account_.joinFails(v, lo, hi, failure);

@@ -9,15 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/out_of_memory.h"
-#include "driver/program.h"
 #include "explain/explainer.h"
 #include "explain/picture_book.h"
 #include "explain/text_out.h"
 #include "hull/build.h"
-#include "hull/build_observed.h"
-#include "hull/trace.h"
-#include "hull/vertex_sort.h"
+#include "input/out_of_memory.h"
+#include "input/vertex_file.h"
 
 namespace {
 
@@ -36,7 +33,7 @@ constexpr const char* usage =
     "failed or memory ran out; 2 bad usage.\n";
 
 struct Options {
-    std::string file = inputFileName;
+    std::string file = "koord.txt";
     std::optional<std::string> pictureDir;
     bool help = false;
 };
@@ -75,10 +72,6 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-// The build writes its trace as hullview does; here the account quotes it,
-// so the stream itself goes nowhere.
-ssize_t discard(void*, const char*, size_t size) { return static_cast<ssize_t>(size); }
-
 int explain(const Options& options) {
     VertexArray array;
     const ReadResult read = readVertices(options.file.c_str(), array);
@@ -90,33 +83,29 @@ int explain(const Options& options) {
         case ReadResult::allocationFailed: return fail(failure, "out of memory reading " + options.file);
         case ReadResult::ok: break;
     }
-    std::unique_ptr<PictureBook> pictures;
+    std::optional<PictureBook> pictures;
     if (options.pictureDir) {
         std::string error;
-        pictures = PictureBook::open(*options.pictureDir, error);
-        if (!pictures) return fail(failure, error);
+        if (!prepareFolder(*options.pictureDir, error)) return fail(failure, error);
+        pictures.emplace();
     }
-    std::FILE* nowhere = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, discard, nullptr, nullptr});
-    if (nowhere == nullptr) return fail(failure, "out of memory");
-    traceStream = nowhere;
-
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // the account has a buffer of its own
     TextOut out(stdout);
     HullVertex* v = array.vertices;
     const int32_t count = array.vertexCount;
     sortVertices(v, count);
-    Explainer explainer(out, pictures.get(), count);
+    Explainer explainer(out, pictures ? &*pictures : nullptr, count);
     explainer.account().records(v, count);
     if (count >= 2) {
-        buildHullObserved(v, 0, count - 1, explainer);
+        buildHull(v, 0, count - 1, explainer);
     } else {
         explainer.account().noHull(count);
     }
     if (!out.flush()) return fail(failure, because("cannot write the account", out.error()));
     if (pictures) {
         std::string error;
-        const std::string title = "hullview-explain: " + pointsText(count) + " of " + options.file;
-        if (!pictures->finish(title, error)) return fail(failure, error);
+        pictures->finish("hullview-explain: " + pointsText(count) + " of " + options.file);
+        if (!writeFolder(*pictures, *options.pictureDir, error)) return fail(failure, error);
     }
     return 0;
 }

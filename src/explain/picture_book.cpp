@@ -6,8 +6,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "explain/cycle.h"
 #include "explain/text_out.h"
+#include "hull/cycle.h"
+#include "input/file.h"
 
 namespace {
 
@@ -23,37 +24,59 @@ void writeEscaped(TextOut& out, std::string_view text) {
     out << text.substr(plain);
 }
 
+// The records of the cycle through `start` within lo..hi, from it.
+std::vector<int32_t> cycleOf(const HullVertex* v, int32_t start, int32_t lo, int32_t hi) {
+    std::vector<int32_t> cycle;
+    for (const int32_t i : NextWalk::cycle(v, start, lo, hi)) cycle.push_back(i);
+    return cycle;
+}
+
 std::string writeFailure(const std::filesystem::path& path, int error) {
     return "cannot write " + path.string() + ": " + std::strerror(error);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
-std::unique_ptr<PictureBook> PictureBook::open(const std::filesystem::path& dir, std::string& error) {
+bool prepareFolder(const std::filesystem::path& dir, std::string& error) {
     std::error_code failure;
     std::filesystem::create_directories(dir, failure);
     if (failure) {
         error = "cannot create " + dir.string() + ": " + failure.message();
-        return nullptr;
+        return false;
     }
     const std::filesystem::path indexPath = dir / "index.html";
-    std::FILE* index = std::fopen(indexPath.c_str(), "w");
-    if (index == nullptr) {
+    const OwnedFile index(std::fopen(indexPath.c_str(), "w"));
+    if (!index) {
         const int why = errno;
         error = "cannot write in " + dir.string() + ": " + std::strerror(why);
-        return nullptr;
+        return false;
     }
-    return std::unique_ptr<PictureBook>(new PictureBook(dir, index));
+    return true;
 }
 
-PictureBook::PictureBook(std::filesystem::path dir, std::FILE* index) : dir_(std::move(dir)), index_(index) {}
+namespace {
 
-PictureBook::~PictureBook() {
-    if (index_ != nullptr) std::fclose(index_);
+bool writeFile(const std::filesystem::path& path, const std::string& content, std::string& error) {
+    std::FILE* stream = std::fopen(path.c_str(), "w");
+    if (stream == nullptr) {
+        error = writeFailure(path, errno);
+        return false;
+    }
+    const bool written = std::fwrite(content.data(), 1, content.size(), stream) == content.size();
+    const int why = errno;
+    const bool closed = std::fclose(stream) == 0;
+    if (written && closed) return true;
+    error = writeFailure(path, written ? errno : why);
+    return false;
+}
+
+}  // namespace
+
+bool writeFolder(const PictureBook& book, const std::filesystem::path& dir, std::string& error) {
+    for (const PictureBook::File& file : book.files()) {
+        if (!writeFile(dir / file.name, file.content, error)) return false;
+    }
+    return true;
 }
 
 std::string PictureBook::joinFileName(int32_t number) {
@@ -71,28 +94,28 @@ void PictureBook::joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32
     current_.lo = lo;
     current_.mid = mid;
     current_.hi = hi;
-    current_.leftCycle = cycleOf(v, lo, mid - lo + 1);
-    current_.rightCycle = cycleOf(v, mid + 1, hi - mid);
+    current_.leftCycle = cycleOf(v, lo, lo, mid);
+    current_.rightCycle = cycleOf(v, mid + 1, mid + 1, hi);
     steps_ = 0;
 }
 
-void PictureBook::step(TangentEnd end, int32_t from, int32_t to, bool moved) {
+void PictureBook::step(const StepEvent& step) {
     ++steps_;
-    if (moved) current_.moves.push_back(WalkMove{end, from, to, steps_});
+    if (step.to != step.from) current_.moves.push_back(WalkMove{step.end, step.from, step.to, steps_});
 }
 
-void PictureBook::tangentsFound(int32_t upperLeft, int32_t upperRight, int32_t lowerLeft, int32_t lowerRight) {
-    current_.upperLeft = upperLeft;
-    current_.upperRight = upperRight;
-    current_.lowerLeft = lowerLeft;
-    current_.lowerRight = lowerRight;
+void PictureBook::tangentsFound(const Tangents& t) {
+    current_.upperLeft = t.upperLeft;
+    current_.upperRight = t.upperRight;
+    current_.lowerLeft = t.lowerLeft;
+    current_.lowerRight = t.lowerRight;
 }
 
 void PictureBook::joinFails() { current_.failed = true; }
 
 void PictureBook::joinEnds(const HullVertex* v, int32_t count, std::string account) {
     JoinPicture& p = current_;
-    p.joined = cycleOf(v, p.lo, p.hi - p.lo + 1);
+    p.joined = cycleOf(v, p.lo, p.lo, p.hi);
     std::vector<bool> kept(static_cast<std::size_t>(p.hi - p.lo + 1), false);
     for (const int32_t i : p.joined) kept[i - p.lo] = true;
     for (const auto* half : {&p.leftCycle, &p.rightCycle})
@@ -105,7 +128,7 @@ void PictureBook::joinEnds(const HullVertex* v, int32_t count, std::string accou
 }
 
 void PictureBook::outline(const HullVertex* v, int32_t count, int32_t lo, std::string account) {
-    const std::vector<int32_t> cycle = cycleOf(v, lo, count);
+    const std::vector<int32_t> cycle = cycleOf(v, lo, lo, count - 1);
     writeSvg(outlineFileName, "the outline", std::move(account),
              [&](TextOut& out) { writeOutlineSvg(out, v, count, cycle); });
 }
@@ -117,23 +140,19 @@ void PictureBook::writeSvg(const std::string& file, const std::string& caption, 
         account += "\n... (the rest is in the account on standard output)\n";
     }
     entries_.push_back(Entry{file, caption, std::move(account)});
-    if (!error_.empty()) return;
-    const std::filesystem::path path = dir_ / file;
-    std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(path.c_str(), "w"));
-    if (!stream) {
-        const int why = errno;
-        error_ = writeFailure(path, why);
-        return;
+    std::string svg;
+    {
+        TextOut out(svg);
+        draw(out);
     }
-    TextOut out(stream.get());
-    draw(out);
-    if (!out.flush()) error_ = writeFailure(path, out.error());
+    files_.push_back(File{file, std::move(svg)});
 }
 
-bool PictureBook::finish(const std::string& title, std::string& error) {
+void PictureBook::finish(const std::string& title) {
     using namespace index_layout;
+    std::string index;
     {
-        TextOut out(index_);
+        TextOut out(index);
         out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
         writeEscaped(out, title);
         out << "</title>\n<style>\n"
@@ -162,12 +181,6 @@ bool PictureBook::finish(const std::string& title, std::string& error) {
             out << "</pre>\n</div>\n";
         }
         out << "</body>\n</html>\n";
-        if (!out.flush() && error_.empty()) error_ = writeFailure(dir_ / "index.html", out.error());
     }
-    const bool closed = std::fclose(index_) == 0;
-    const int why = errno;
-    index_ = nullptr;
-    if (!closed && error_.empty()) error_ = writeFailure(dir_ / "index.html", why);
-    error = error_;
-    return error_.empty();
+    files_.push_back(File{"index.html", std::move(index)});
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "explain/svg.h"
-#include "hull/build_observer.h"
+#include "hull/observer.h"
 #include "hull/hull_vertex.h"
 
 // Joins of more records than this get no picture: at a few hundred, points
@@ -24,34 +24,35 @@ inline constexpr int32_t picturedJoins = 200;
 // bytes (an outline of a million records); the full account has it all.
 inline constexpr std::size_t shownAccountBytes = 64 * 1024;
 
-// The pictures of one build, written into a folder as the build runs: one
-// SVG per pictured join, one of the final outline, and an index.html that
-// shows them in order beside their parts of the account.
+// The pictures of one build, made as the build runs: one SVG per pictured
+// join, one of the final outline, and an index.html that shows them in
+// order beside their parts of the account. They are kept in memory until
+// they are written (writeFolder).
 class PictureBook {
 public:
-    // Creates `dir` if missing and opens its index.html for writing; null,
-    // with `error` set, when either fails.
-    static std::unique_ptr<PictureBook> open(const std::filesystem::path& dir, std::string& error);
-    ~PictureBook();
-    PictureBook(const PictureBook&) = delete;
-    PictureBook& operator=(const PictureBook&) = delete;
+    struct File {
+        std::string name;
+        std::string content;
+    };
 
     // Whether the join of lo..hi that is about to run gets a picture.
     bool wants(int32_t lo, int32_t hi) const;
     // The events of a join that gets a picture, as the build tells them.
     void joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32_t hi);
-    void step(TangentEnd end, int32_t from, int32_t to, bool moved);
-    void tangentsFound(int32_t upperLeft, int32_t upperRight, int32_t lowerLeft, int32_t lowerRight);
+    void step(const StepEvent& step);
+    void tangentsFound(const Tangents& tangents);
     void joinFails();
-    // Writes the join's picture; `account` is its part of the account.
+    // Draws the join's picture; `account` is its part of the account.
     void joinEnds(const HullVertex* v, int32_t count, std::string account);
-    // Writes the final outline's picture (the cycle from record lo).
+    // Draws the final outline's picture (the cycle from record lo).
     void outline(const HullVertex* v, int32_t count, int32_t lo, std::string account);
+    // Makes index.html, once every picture is drawn.
+    void finish(const std::string& title);
 
-    // Writes index.html; false, with `error` set, when any file could not be written.
-    bool finish(const std::string& title, std::string& error);
+    // The files made so far, in order, index.html last.
+    const std::vector<File>& files() const { return files_; }
 
-    // The file names of the pictures, in order; tests read them.
+    // The file names of the pictures, in order.
     static std::string joinFileName(int32_t number);
     static constexpr const char* outlineFileName = "outline.svg";
 
@@ -61,18 +62,24 @@ private:
         std::string caption;
         std::string account;
     };
-    PictureBook(std::filesystem::path dir, std::FILE* index);
     void writeSvg(const std::string& file, const std::string& caption, std::string account,
                   const std::function<void(TextOut&)>& draw);
 
-    std::filesystem::path dir_;
-    std::FILE* index_;
-    std::string error_;
     std::vector<Entry> entries_;
+    std::vector<File> files_;
     int32_t joins_ = 0;
     int32_t steps_ = 0;
     JoinPicture current_;
 };
+
+// Creates `dir` if missing and an index.html in it, before the build, so
+// that a folder that cannot be used is reported before anything is told;
+// false, with `error` set, when either fails.
+bool prepareFolder(const std::filesystem::path& dir, std::string& error);
+
+// Writes the book's files into `dir`; false, with `error` set, at the first
+// that cannot be written.
+bool writeFolder(const PictureBook& book, const std::filesystem::path& dir, std::string& error);
 
 // The layout of index.html, fixed so that each picture sits at a known
 // place: a heading band, then one band per picture, the picture at its left.

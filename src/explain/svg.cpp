@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "hull/build.h"
 
 namespace {
 
@@ -21,9 +20,9 @@ constexpr int32_t faintRecordLimit = 1000;
 constexpr int32_t outlinePictureRecords = 20000;
 constexpr std::size_t markedCorners = 2000;
 
-using namespace svg_colours;
+using namespace svg_colors;
 
-void colour(TextOut& out, unsigned rgb) {
+void hexColor(TextOut& out, unsigned rgb) {
     static constexpr char hex[] = "0123456789abcdef";
     char text[7] = {'#'};
     for (int k = 0; k < 6; ++k) text[1 + k] = hex[(rgb >> (20 - 4 * k)) & 15];
@@ -43,19 +42,19 @@ void begin(TextOut& out, std::string_view title) {
     for (const auto& [id, paint] : {std::pair{"upper", upperWalk}, std::pair{"lower", lowerWalk}}) {
         out << "<marker id=\"" << id << "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"7\" "
             << "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"";
-        colour(out, paint);
+        hexColor(out, paint);
         out << "\"/></marker>\n";
     }
     out << "</defs>\n";
     // the frame is a band 8 wide along every edge, the background inside it
     out << "<rect x=\"4\" y=\"4\" width=\"" << int32_t(pictureWidth) - 8 << "\" height=\""
         << int32_t(pictureHeight) - 8 << "\" fill=\"";
-    colour(out, svg_colours::background);
+    hexColor(out, svg_colors::background);
     out << "\" stroke=\"";
-    colour(out, svg_colours::frame);
+    hexColor(out, svg_colors::frame);
     out << "\" stroke-width=\"8\"/>\n";
     out << "<text x=\"16\" y=\"26\" font-size=\"14\" fill=\"";
-    colour(out, frame);
+    hexColor(out, frame);
     out << "\">" << title << "</text>\n";
 }
 
@@ -66,14 +65,14 @@ void dot(TextOut& out, const Frame& f, const HullVertex& p, double radius, unsig
     out.fixed2(f.px(p.x)) << "\" cy=\"";
     out.fixed2(f.py(p.y)) << "\" r=\"";
     out.fixed2(radius) << "\" fill=\"";
-    colour(out, fill);
+    hexColor(out, fill);
     out << "\"/>\n";
 }
 
 void polygon(TextOut& out, const Frame& f, const HullVertex* v, const std::vector<int32_t>& cycle,
              unsigned stroke, double width, std::string_view extra = {}) {
     out << "<polygon fill=\"none\"" << extra << " stroke=\"";
-    colour(out, stroke);
+    hexColor(out, stroke);
     out << "\" stroke-width=\"";
     out.fixed2(width) << "\" stroke-linejoin=\"round\" points=\"";
     for (std::size_t k = 0; k < cycle.size(); ++k) {
@@ -90,7 +89,7 @@ void line(TextOut& out, const Frame& f, const HullVertex& a, const HullVertex& b
     out.fixed2(f.py(a.y)) << "\" x2=\"";
     out.fixed2(f.px(b.x)) << "\" y2=\"";
     out.fixed2(f.py(b.y)) << "\" stroke=\"";
-    colour(out, stroke);
+    hexColor(out, stroke);
     out << "\" stroke-width=\"";
     out.fixed2(width) << '"' << extra << "/>\n";
 }
@@ -99,7 +98,7 @@ void label(TextOut& out, double x, double y, int32_t number, unsigned fill) {
     out << "<text x=\"";
     out.fixed2(x) << "\" y=\"";
     out.fixed2(y) << "\" font-size=\"11\" fill=\"";
-    colour(out, fill);
+    hexColor(out, fill);
     out << "\">" << number << "</text>\n";
 }
 
@@ -116,13 +115,13 @@ void cross(TextOut& out, const Frame& f, const HullVertex& p) {
     out.fixed2(y + arm) << " L";
     out.fixed2(x + arm) << ',';
     out.fixed2(y - arm) << "\" stroke=\"";
-    colour(out, cutOff);
+    hexColor(out, cutOff);
     out << "\" stroke-width=\"3\"/>\n";
 }
 
 void legend(TextOut& out, std::string_view text) {
     out << "<text x=\"16\" y=\"" << int32_t(pictureHeight) - 16 << "\" font-size=\"10\" fill=\"";
-    colour(out, frame);
+    hexColor(out, frame);
     out << "\">" << text << "</text>\n";
 }
 
@@ -139,8 +138,6 @@ void faintRecords(TextOut& out, const Frame& f, const HullVertex* v, int32_t cou
         ++drawn;
     }
 }
-
-bool upper(TangentEnd end) { return end == TangentEnd::upperLeft || end == TangentEnd::upperRight; }
 
 }  // namespace
 
@@ -186,13 +183,13 @@ void writeJoinSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPi
     polygon(out, f, v, p.leftCycle, leftHalf, 7, " stroke-opacity=\"0.35\"");
     polygon(out, f, v, p.rightCycle, rightHalf, 7, " stroke-opacity=\"0.35\"");
     for (const WalkMove& move : p.moves) {
-        const bool isUpper = upper(move.end);
-        const unsigned paint = isUpper ? upperWalk : lowerWalk;
+        const bool upper = isUpper(move.end);
+        const unsigned paint = upper ? upperWalk : lowerWalk;
         line(out, f, v[move.from], v[move.to], paint, 1.5,
-             isUpper ? " marker-end=\"url(#upper)\"" : " marker-end=\"url(#lower)\"");
+             upper ? " marker-end=\"url(#upper)\"" : " marker-end=\"url(#lower)\"");
         // the step's number beside the middle of its arrow, upper walks above it, lower below
         const double x = (f.px(v[move.from].x) + f.px(v[move.to].x)) / 2;
-        const double y = (f.py(v[move.from].y) + f.py(v[move.to].y)) / 2 + (isUpper ? -4 : 12);
+        const double y = (f.py(v[move.from].y) + f.py(v[move.to].y)) / 2 + (upper ? -4 : 12);
         label(out, x, y, move.number, paint);
     }
     if (p.failed) {

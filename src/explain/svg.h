@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "explain/text_out.h"
-#include "hull/build_observer.h"
+#include "hull/observer.h"
 #include "hull/hull_vertex.h"
 
 // Every picture has the same size, so the index page's layout is fixed.
@@ -67,7 +67,7 @@ void writeJoinSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPi
 void writeOutlineSvg(TextOut& out, const HullVertex* v, int32_t count, const std::vector<int32_t>& outline);
 
 // The pictures' colours, as 0xRRGGBB.
-namespace svg_colours {
+namespace svg_colors {
 inline constexpr unsigned frame = 0x264653;
 inline constexpr unsigned background = 0xfbf8ef;
 inline constexpr unsigned faint = 0xc8c8c8;  // records outside the range
@@ -81,4 +81,4 @@ inline constexpr unsigned tangentEnd = 0xdc2626;  // tangents and their ends; a 
 inline constexpr unsigned cutOff = 0xdb2777;
 inline constexpr unsigned outlineEdge = 0x1d4ed8;
 inline constexpr unsigned outlineCorner = 0xdc2626;
-}  // namespace svg_colours
+}  // namespace svg_colors

@@ -4,6 +4,8 @@
 
 TextOut::TextOut(std::FILE* stream) : stream_(stream), buffer_(new char[capacity]) {}
 
+TextOut::TextOut(std::string& text) : text_(&text) {}
+
 TextOut::~TextOut() { flush(); }
 
 TextOut& TextOut::fixed2(double value) {
@@ -23,12 +25,12 @@ std::string TextOut::takeCapture() {
 }
 
 bool TextOut::flush() {
-    makeRoom(0);
-    if (!failed() && std::fflush(stream_) != 0) noteFailure();
+    drain();
+    if (stream_ != nullptr && !failed() && std::fflush(stream_) != 0) noteFailure();
     return !failed();
 }
 
-void TextOut::makeRoom(std::size_t) {
+void TextOut::drain() {
     if (used_ > 0) writeThrough(std::string_view(buffer_.get(), used_));
     used_ = 0;
 }

@@ -15,17 +15,27 @@ class TextOut {
 public:
     // Writes to `stream`, which stays open and owned by the caller.
     explicit TextOut(std::FILE* stream);
+    // Appends to `text`, which outlives the writer, with no buffer between:
+    // pictures and pages made in memory.
+    explicit TextOut(std::string& text);
     ~TextOut();
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
 
     TextOut& operator<<(std::string_view text) {
-        if (text.size() > capacity - used_) makeRoom(text.size());
-        if (text.size() > capacity) {
-            writeThrough(text);
-        } else {
+        if (text_ != nullptr) {
+            text_->append(text);
+        } else if (text.size() <= capacity - used_) {
             text.copy(buffer_.get() + used_, text.size());
             used_ += text.size();
+        } else {
+            drain();
+            if (text.size() > capacity) {
+                writeThrough(text);
+            } else {
+                text.copy(buffer_.get(), text.size());
+                used_ = text.size();
+            }
         }
         if (capturing_) captured_.append(text);
         return *this;
@@ -60,11 +70,12 @@ private:
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
     }
-    void makeRoom(std::size_t size);
+    void drain();  // hands the buffer to the stream
     void writeThrough(std::string_view text);
     void noteFailure();
 
-    std::FILE* stream_;
+    std::FILE* stream_ = nullptr;
+    std::string* text_ = nullptr;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     int error_ = 0;

@@ -6,11 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "hull/orientation.h"
+#include "hull/cycle.h"
+#include "hull/exact_orientation.h"
 
 namespace {
-
-bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }
 
 // Where the two chains' stacks live: in the records' own links, which then
 // hold the finished chains. On the lower chain (0) prev leads down the stack
@@ -163,24 +162,18 @@ bool isFinite(const HullVertex& r) { return std::isfinite(r.x) && std::isfinite(
 
 // The records of the outline by next from lo in record order (which is
 // position order), or none when next does not lead back to lo within lo..hi,
-// passing hi, with prev the reverse of every link on the way. At most
-// hi - lo + 1 steps.
+// passing hi, with prev the reverse of every link on the way.
 std::vector<int32_t> collectOutline(const HullVertex* v, int32_t lo, int32_t hi) {
     std::vector<int32_t> outline;
-    bool passedHi = false;
-    for (int32_t at = lo, left = hi - lo + 1; left > 0; --left) {
-        outline.push_back(at);
+    for (const int32_t at : NextWalk::cycle(v, lo, lo, hi)) {
         const int32_t to = v[at].next;
-        if (to < lo || to > hi || v[to].prev != at) break;
-        if (to == lo) {
-            if (!passedHi) break;
-            std::sort(outline.begin(), outline.end());
-            return outline;
-        }
-        passedHi = passedHi || to == hi;
-        at = to;
+        if (to < lo || to > hi || v[to].prev != at) return {};
+        outline.push_back(at);
     }
-    return {};
+    if (v[outline.back()].next != lo) return {};
+    std::sort(outline.begin(), outline.end());
+    if (outline.back() != hi) return {};
+    return outline;
 }
 
 // The exact hull of some records as its lower and upper chain, each from the

@@ -13,3 +13,6 @@ struct HullVertex {
 };
 
 inline constexpr int32_t noLink = -1;
+
+// Whether two records stand at the same place (-0 and +0 being one place).
+inline bool samePosition(const HullVertex& a, const HullVertex& b) { return a.x == b.x && a.y == b.y; }

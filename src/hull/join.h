@@ -1,22 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
-#include "hull/build_observer.h"
+#include "hull/cycle.h"
 #include "hull/exact_hull.h"
 #include "hull/hull_vertex.h"
-#include "hull/tangent_steps.h"
-#include "hull/trace.h"
+#include "hull/observer.h"
+#include "hull/steps.h"
 
 // Joins the hulls of lo..mid and mid+1..hi (mid = (lo + hi) / 2), each a closed
 // cycle of at least two records, along their upper and lower tangents found
-// by the walk, writing its trace to the trace buffer and reporting to the
-// observer. A join fails when a search runs past its step bound, or when the
-// relinked tangents do not close one cycle from lo through hi back to lo;
-// its range is then linked as its exact convex hull instead (the trace
-// written stays). So the range always ends as one closed cycle through lo
-// and hi. The trace stays in the trace buffer until flushTrace (the build
-// flushes once, at its end). Called with three arguments it watches nothing.
+// by the walk, writing its trace to the observer. A join fails when a search
+// runs past its step bound, or when the relinked tangents do not close one
+// cycle from lo through hi back to lo; its range is then linked as its
+// exact convex hull instead (the trace written stays). So the range always
+// ends as one closed cycle through lo and hi. Called with three arguments it
+// reports to no one.
 template <typename Observer = NoObserver>
 void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer&& observer = Observer{});
 
@@ -30,10 +30,7 @@ inline constexpr int64_t searchStepsPerRecord = 4;
 
 // Both ends of both tangents and whether each is to be stepped again.
 struct TangentSearch {
-    int32_t upperLeft;
-    int32_t upperRight;
-    int32_t lowerLeft;
-    int32_t lowerRight;
+    Tangents ends;
     bool upperLeftMoved = false;
     bool upperRightMoved = false;
     bool lowerLeftMoved = false;
@@ -50,24 +47,30 @@ struct Verdict {
 // lines, then the silent lower loop, each loop cut off after stepLimit steps.
 // Each step stores its own result in its own end's flag, and a move re-marks
 // the other end of the same tangent, so that a search ends on a tangent
-// common to both halves.
+// common to both halves. The steps are always inlined into the loops: every
+// step's result decides the next one's loads.
 template <typename Observer>
 inline Verdict search(const HullVertex* v, int64_t stepLimit, TangentSearch& s, Observer& observer) {
-    const auto upperLeft = [&] {
-        s.upperLeftMoved = stepUpperLeft(v, s.upperRight, s.upperLeft, observer) != 0;
+    Tangents& t = s.ends;
+    const auto upperLeft = [&]() __attribute__((always_inline)) {
+        s.upperLeftMoved = stepUpperLeft(v, t.upperRight, t.upperLeft, observer) != 0;
         s.upperRightMoved |= s.upperLeftMoved;
     };
-    const auto upperRight = [&] {
-        s.upperRightMoved = stepUpperRight(v, s.upperLeft, s.upperRight, observer) != 0;
+    const auto upperRight = [&]() __attribute__((always_inline)) {
+        s.upperRightMoved = stepUpperRight(v, t.upperLeft, t.upperRight, observer) != 0;
         s.upperLeftMoved |= s.upperRightMoved;
     };
-    const auto lowerLeft = [&] {
-        s.lowerLeftMoved = stepLowerLeft(v, s.lowerRight, s.lowerLeft, observer) != 0;
+    const auto lowerLeft = [&]() __attribute__((always_inline)) {
+        s.lowerLeftMoved = stepLowerLeft(v, t.lowerRight, t.lowerLeft, observer) != 0;
         s.lowerRightMoved |= s.lowerLeftMoved;
     };
-    const auto lowerRight = [&] {
-        s.lowerRightMoved = stepLowerRight(v, s.lowerLeft, s.lowerRight, observer) != 0;
+    const auto lowerRight = [&]() __attribute__((always_inline)) {
+        s.lowerRightMoved = stepLowerRight(v, t.lowerLeft, t.lowerRight, observer) != 0;
         s.lowerLeftMoved |= s.lowerRightMoved;
+    };
+    const auto cutOff = [&](Search which, int64_t steps) {
+        if constexpr (Observer::watching) observer.searchCutOff(v, which, steps);
+        return Verdict{false, which == Search::upper ? JoinFailure::upperStepBound : JoinFailure::lowerStepBound};
     };
 
     upperLeft();
@@ -77,21 +80,21 @@ inline Verdict search(const HullVertex* v, int64_t stepLimit, TangentSearch& s, 
 
     int64_t steps = 0;
     while (s.upperLeftMoved || s.upperRightMoved) {
-        if (steps >= stepLimit) return Verdict{false, JoinFailure::upperStepBound};
+        if (steps >= stepLimit) return cutOff(Search::upper, steps);
         if (s.upperLeftMoved) {
-            writeTrace(observer, "gore levo\n");
+            observer.trace("gore levo\n");
             upperLeft();
             ++steps;
         }
         if (s.upperRightMoved) {
-            writeTrace(observer, "gore desno\n");
+            observer.trace("gore desno\n");
             upperRight();
             ++steps;
         }
     }
     steps = 0;
     while (s.lowerLeftMoved || s.lowerRightMoved) {
-        if (steps >= stepLimit) return Verdict{false, JoinFailure::lowerStepBound};
+        if (steps >= stepLimit) return cutOff(Search::lower, steps);
         if (s.lowerLeftMoved) {
             lowerLeft();
             ++steps;
@@ -109,9 +112,9 @@ inline Verdict search(const HullVertex* v, int64_t stepLimit, TangentSearch& s, 
 // next from `first` to `last`, cutting off the path strictly between `last`
 // and `first`: that one is walked, so each record is walked past once in the
 // whole build, when it is cut off.
-inline bool staysOnOutline(const HullVertex* v, int32_t first, int32_t last, int32_t kept, int32_t records) {
-    for (int32_t at = v[last].next; at != first; at = v[at].next) {
-        if (at == kept || --records < 0) return false;
+inline bool staysOnOutline(const HullVertex* v, int32_t first, int32_t last, int32_t kept, int32_t lo, int32_t hi) {
+    for (const int32_t at : NextWalk::between(v, last, first, lo, hi)) {
+        if (at == kept) return false;
     }
     return true;
 }
@@ -121,19 +124,18 @@ inline bool staysOnOutline(const HullVertex* v, int32_t first, int32_t last, int
 // lowerLeft: always one closed cycle. It fails the join when it leaves out
 // lo or hi, where the next join up starts (tangents that are not common
 // ones: halves on one line, sides misjudged within the tolerance).
-inline Verdict closure(const HullVertex* v, int32_t lo, int32_t hi, const TangentSearch& s) {
-    const int32_t records = hi - lo + 1;
-    if (!staysOnOutline(v, s.upperLeft, s.lowerLeft, lo, records)) return Verdict{false, JoinFailure::loCutOff};
-    if (!staysOnOutline(v, s.lowerRight, s.upperRight, hi, records)) return Verdict{false, JoinFailure::hiCutOff};
+inline Verdict closure(const HullVertex* v, int32_t lo, int32_t hi, const Tangents& t) {
+    if (!staysOnOutline(v, t.upperLeft, t.lowerLeft, lo, lo, hi)) return Verdict{false, JoinFailure::loCutOff};
+    if (!staysOnOutline(v, t.lowerRight, t.upperRight, hi, lo, hi)) return Verdict{false, JoinFailure::hiCutOff};
     return Verdict{true, JoinFailure{}};
 }
 
 // The four stores that turn the two cycles into one, in this order.
-inline void relink(HullVertex* v, const TangentSearch& s) {
-    v[s.upperLeft].prev = s.upperRight;
-    v[s.upperRight].next = s.upperLeft;
-    v[s.lowerLeft].next = s.lowerRight;
-    v[s.lowerRight].prev = s.lowerLeft;
+inline void relink(HullVertex* v, const Tangents& t) {
+    v[t.upperLeft].prev = t.upperRight;
+    v[t.upperRight].next = t.upperLeft;
+    v[t.lowerLeft].next = t.lowerRight;
+    v[t.lowerRight].prev = t.lowerLeft;
 }
 
 }  // namespace join_detail
@@ -141,18 +143,21 @@ inline void relink(HullVertex* v, const TangentSearch& s) {
 template <typename Observer>
 inline void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer&& observer) {
     using namespace join_detail;
+    constexpr bool watching = std::remove_reference_t<Observer>::watching;
     const int64_t stepLimit = searchStepsPerRecord * (int64_t(hi) - lo + 1);
-    TangentSearch s{lo, hi, lo, hi};
+    TangentSearch s{Tangents{lo, hi, lo, hi}};
     Verdict verdict = search(vertices, stepLimit, s, observer);
     if (verdict.relinks) {
-        observer.tangentsFound(vertices, s.upperLeft, s.upperRight, s.lowerLeft, s.lowerRight);
-        verdict = closure(vertices, lo, hi, s);
+        if constexpr (watching) observer.tangentsFound(vertices, s.ends);
+        verdict = closure(vertices, lo, hi, s.ends);
     }
     if (verdict.relinks) {
-        relink(vertices, s);
+        relink(vertices, s.ends);
+        if constexpr (watching) observer.relinked(vertices, s.ends);
     } else {
-        observer.joinFails(vertices, lo, hi, verdict.failure);
+        if constexpr (watching) observer.joinFails(vertices, lo, hi, verdict.failure);
         linkExactHull(vertices, lo, hi);
+        if constexpr (watching) observer.exactHullLinked(vertices, lo, hi);
     }
-    observer.joinEnds(vertices, lo, hi);
+    if constexpr (watching) observer.joinEnds(vertices, lo, hi);
 }

@@ -22,13 +22,3 @@ void addSegment(Segment segment, ColorIndex color) {
     widenBounds(boundsMin, boundsMax, segment.a.x, segment.a.y);
     widenBounds(boundsMin, boundsMax, segment.b.x, segment.b.y);
 }
-
-void addLine(Line line, ColorIndex color) {
-    line.color = color;
-    sceneLines.push_back(line);
-}
-
-void addCircle(Circle circle, ColorIndex color) {
-    circle.color = color;
-    sceneCircles.push_back(circle);
-}

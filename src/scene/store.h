@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "pages/prefault.h"
+#include "input/prefault.h"
 
 // Index into the palette: 0 red, 1 green, 2 blue, 3 yellow, 4 orange,
 // 5 magenta, 6 cyan, 7 purple, 8 white, 9 black; other values set no colour.
@@ -200,12 +200,6 @@ void addPoint(Point point, ColorIndex color);
 // Stores a copy with the segment's own colour set to `color` (the ends keep
 // theirs) and widens the bounds by both ends.
 void addSegment(Segment segment, ColorIndex color);
-
-// Lines and circles for whoever wants them; the program itself adds none.
-// Unlike points and segments they leave the bounds alone: a line has no
-// extent of its own to frame.
-void addLine(Line line, ColorIndex color);
-void addCircle(Circle circle, ColorIndex color);
 
 // Does what addPoint(pointAt(i), color) for i = 0 .. count - 1 does, in that
 // order, without the per-call work: for recording millions of points.

@@ -18,6 +18,10 @@ namespace {
 
 using explain_checks::Capture;
 
+StepEvent stepOf(TangentEnd end, int32_t fixedEnd, int32_t from, int32_t to, int code, StepAction action) {
+    return StepEvent{end, fixedEnd, from, to, code, stepRule(isUpper(end), code), action};
+}
+
 // The six records of the worked example, sorted, with the links their base
 // cases give, and the ten steps of its join as its table lists them.
 TEST(Account, TheWorkedExampleStepByStep) {
@@ -31,7 +35,7 @@ TEST(Account, TheWorkedExampleStepByStep) {
     {
         TextOut out(capture.stream());
         Account account(out);
-        auto trace = [&](const char* text) { account.trace(text, std::strlen(text)); };
+        auto trace = [&](const char* text) { account.trace(text); };
         account.records(v.data(), 6);
         link(0, 2, 1), link(1, 0, 2), link(2, 1, 0);
         account.baseCase(v.data(), 0, 2, 2.0f);
@@ -40,24 +44,24 @@ TEST(Account, TheWorkedExampleStepByStep) {
         account.joinBegins(v.data(), 0, 2, 5);
         using enum TangentEnd;
         trace("7");
-        account.step(v.data(), upperLeft, 5, 0, 2, 7, true);
-        account.step(v.data(), lowerLeft, 5, 0, 1, 7, true);
-        account.step(v.data(), upperRight, 2, 5, 4, 9, true);
-        account.step(v.data(), lowerRight, 1, 5, 5, 9, false);
+        account.step(v.data(), stepOf(upperLeft, 5, 0, 2, 7, StepAction::toPrev));
+        account.step(v.data(), stepOf(lowerLeft, 5, 0, 1, 7, StepAction::toNext));
+        account.step(v.data(), stepOf(upperRight, 2, 5, 4, 9, StepAction::toPrev));
+        account.step(v.data(), stepOf(lowerRight, 1, 5, 5, 9, StepAction::stay));
         trace("gore levo\n");
         trace("9");
-        account.step(v.data(), upperLeft, 4, 2, 1, 9, true);
+        account.step(v.data(), stepOf(upperLeft, 4, 2, 1, 9, StepAction::toPrev));
         trace("gore desno\n");
-        account.step(v.data(), upperRight, 1, 4, 3, 7, true);
+        account.step(v.data(), stepOf(upperRight, 1, 4, 3, 7, StepAction::toPrev));
         trace("gore levo\n");
         trace("7");
-        account.step(v.data(), upperLeft, 3, 1, 0, 7, true);
+        account.step(v.data(), stepOf(upperLeft, 3, 1, 0, 7, StepAction::toPrev));
         trace("gore desno\n");
-        account.step(v.data(), upperRight, 0, 3, 3, 1, false);
+        account.step(v.data(), stepOf(upperRight, 0, 3, 3, 1, StepAction::stay));
         trace("gore levo\n");
-        account.step(v.data(), upperLeft, 3, 0, 0, 1, false);
-        account.step(v.data(), lowerLeft, 5, 1, 1, 9, false);
-        account.tangentsFound(v.data(), 0, 3, 1, 5);
+        account.step(v.data(), stepOf(upperLeft, 3, 0, 0, 1, StepAction::stay));
+        account.step(v.data(), stepOf(lowerLeft, 5, 1, 1, 9, StepAction::stay));
+        account.tangentsFound(v.data(), Tangents{0, 3, 1, 5});
         v[0].prev = 3, v[3].next = 0, v[1].next = 5, v[5].prev = 1;
         account.joinEnds(v.data(), 0, 5);
         account.finalCheck(v.data(), 0, 5, true);
@@ -86,27 +90,27 @@ TEST(Account, StepLines) {
         TangentEnd end;
         int32_t from, to;
         int code;
-        bool moved;
+        StepAction action;
         const char* line;
     };
     // records 0 and 1 a half of two, 2 (prev 3, next 4) one of three
     std::vector<HullVertex> v = {{0, 0, 1, 1}, {1, 0, 0, 0}, {5, 0, 3, 4}, {6, 1, 4, 2}, {6, -1, 2, 3}};
     const Case cases[] = {
-        {"ToPrev", TangentEnd::upperRight, 2, 3, 8, true,
+        {"ToPrev", TangentEnd::upperRight, 2, 3, 8, StepAction::toPrev,
          "  1. upper right 2 -> 3 (fixed 0; prev 3, next 4), code 8: prev above, next on, moves to prev; writes nothing\n"},
-        {"ToNext", TangentEnd::lowerRight, 2, 4, 7, true,
+        {"ToNext", TangentEnd::lowerRight, 2, 4, 7, StepAction::toNext,
          "  1. lower right 2 -> 4 (fixed 0; prev 3, next 4), code 7: prev above, next below, moves to next; writes nothing\n"},
-        {"TwoRecordsWrongSide", TangentEnd::upperLeft, 0, 1, 9, true,
+        {"TwoRecordsWrongSide", TangentEnd::upperLeft, 0, 1, 9, StepAction::toPrev,
          "  1. upper left 0 -> 1 (fixed 2; prev 1, next 1), code 9: prev above, next above, moves to prev; writes nothing\n"},
-        {"TwoRecordsOnTheLine", TangentEnd::upperLeft, 0, 1, 5, true,
+        {"TwoRecordsOnTheLine", TangentEnd::upperLeft, 0, 1, 5, StepAction::toNext,
          "  1. upper left 0 -> 1 (fixed 2; prev 1, next 1), code 5: prev on, next on, moves to next; writes nothing\n"},
-        {"UpperNotInward", TangentEnd::upperRight, 2, 2, 4, false,
+        {"UpperNotInward", TangentEnd::upperRight, 2, 2, 4, StepAction::stayNotInward,
          "  1. upper right 2 stays (fixed 0; prev 3, next 4), code 4: prev on, next below, stays, not inward; writes nothing\n"},
-        {"UpperNothingAbove", TangentEnd::upperRight, 2, 2, 1, false,
+        {"UpperNothingAbove", TangentEnd::upperRight, 2, 2, 1, StepAction::stay,
          "  1. upper right 2 stays (fixed 0; prev 3, next 4), code 1: prev below, next below, stays; writes nothing\n"},
-        {"LowerNotInward", TangentEnd::lowerRight, 2, 2, 8, false,
+        {"LowerNotInward", TangentEnd::lowerRight, 2, 2, 8, StepAction::stayNotInward,
          "  1. lower right 2 stays (fixed 0; prev 3, next 4), code 8: prev above, next on, stays, not inward; writes nothing\n"},
-        {"LowerNothingBelow", TangentEnd::lowerRight, 2, 2, 9, false,
+        {"LowerNothingBelow", TangentEnd::lowerRight, 2, 2, 9, StepAction::stay,
          "  1. lower right 2 stays (fixed 0; prev 3, next 4), code 9: prev above, next above, stays; writes nothing\n"},
     };
     for (const Case& c : cases) {
@@ -114,7 +118,7 @@ TEST(Account, StepLines) {
         {
             TextOut out(capture.stream());
             Account account(out);
-            account.step(v.data(), c.end, c.end == TangentEnd::upperLeft ? 2 : 0, c.from, c.to, c.code, c.moved);
+            account.step(v.data(), stepOf(c.end, c.end == TangentEnd::upperLeft ? 2 : 0, c.from, c.to, c.code, c.action));
         }
         EXPECT_EQ(capture.text(), c.line) << c.name;
     }

@@ -20,14 +20,14 @@
 #include "explain/svg.h"
 #include "explain_checks.h"
 #include "hull/build.h"
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 #include "support/command_runner.h"
 #include "support/png_image.h"
 #include "support/program_runner.h"
 
 namespace {
 
-using testing_support::nearColour;
+using testing_support::nearColor;
 using testing_support::RgbImage;
 namespace fs = std::filesystem;
 
@@ -47,9 +47,9 @@ unsigned pixelAt(const RgbImage& image, const Frame& frame, const HullVertex& p)
     if (image.width != int(pictureWidth) || image.height != int(pictureHeight))
         return ::testing::AssertionFailure() << "size " << image.width << " x " << image.height;
     for (const auto& [x, y] : {std::pair{3, 180}, std::pair{476, 180}, std::pair{240, 3}, std::pair{240, 356}})
-        if (!nearColour(image.pixel(x, y), svg_colours::frame, 8))
+        if (!nearColor(image.pixel(x, y), svg_colors::frame, 8))
             return ::testing::AssertionFailure() << "no frame at " << x << ", " << y;
-    if (!nearColour(image.pixel(12, 12), svg_colours::background, 8))
+    if (!nearColor(image.pixel(12, 12), svg_colors::background, 8))
         return ::testing::AssertionFailure() << "no background inside the frame";
     return ::testing::AssertionSuccess();
 }
@@ -60,13 +60,13 @@ void expectMarks(const RgbImage& image, const Frame& frame, const std::vector<Hu
     EXPECT_TRUE(framed(image)) << where;
     for (const int32_t i : ends) {
         const unsigned seen = pixelAt(image, frame, v[i]);
-        EXPECT_TRUE(nearColour(seen, svg_colours::tangentEnd))
-            << where << ": record " << i << " is " << testing_support::colourText(seen) << ", not a tangent end";
+        EXPECT_TRUE(nearColor(seen, svg_colors::tangentEnd))
+            << where << ": record " << i << " is " << testing_support::colorText(seen) << ", not a tangent end";
     }
     for (const int32_t i : cutOff) {
         const unsigned seen = pixelAt(image, frame, v[i]);
-        EXPECT_TRUE(nearColour(seen, svg_colours::cutOff))
-            << where << ": record " << i << " is " << testing_support::colourText(seen) << ", not crossed out";
+        EXPECT_TRUE(nearColor(seen, svg_colors::cutOff))
+            << where << ": record " << i << " is " << testing_support::colorText(seen) << ", not crossed out";
     }
 }
 
@@ -78,8 +78,8 @@ TEST(Pictures, TheWorkedExampleJoinFromItsTable) {
                                  {6, 9, 5, 4}, {7, 5, 3, 5}, {9, 2, 4, 3}};
     const testing_support::TempDir dir;
     std::string error;
-    auto book = PictureBook::open(dir.path() / "pictures", error);
-    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(prepareFolder(dir.path() / "pictures", error)) << error;
+    auto book = std::make_unique<PictureBook>();
     ASSERT_TRUE(book->wants(0, 5));
     book->joinBegins(v.data(), 0, 2, 5);
     using enum TangentEnd;
@@ -88,24 +88,25 @@ TEST(Pictures, TheWorkedExampleJoinFromItsTable) {
         int32_t from, to;
     } steps[] = {{upperLeft, 0, 2}, {lowerLeft, 0, 1}, {upperRight, 5, 4}, {lowerRight, 5, 5}, {upperLeft, 2, 1},
                  {upperRight, 4, 3}, {upperLeft, 1, 0}, {upperRight, 3, 3}, {upperLeft, 0, 0}, {lowerLeft, 1, 1}};
-    for (const auto& s : steps) book->step(s.end, s.from, s.to, s.from != s.to);
-    book->tangentsFound(0, 3, 1, 5);
+    for (const auto& s : steps) book->step(StepEvent{s.end, 0, s.from, s.to, 1, StepRule::stay, StepAction::stay});
+    book->tangentsFound(Tangents{0, 3, 1, 5});
     v[0].prev = 3, v[3].next = 0, v[1].next = 5, v[5].prev = 1;
     book->joinEnds(v.data(), 6, "join 0..5\n");
     book->outline(v.data(), 6, 0, "outline\n");
-    ASSERT_TRUE(book->finish("six points", error)) << error;
+    book->finish("six points");
+    ASSERT_TRUE(writeFolder(*book, dir.path() / "pictures", error)) << error;
 
     const RgbImage join = rendered(dir.path() / "pictures" / PictureBook::joinFileName(1));
     expectMarks(join, Frame(boxOf(v.data(), 0, 5)), v, {0, 3, 1, 5}, {2, 4}, "join 0..5");
     // worked out by hand: the box (0, 1)-(9, 9) at 34 pixels a unit (its
     // height fills the 272 between the margins), centred on (4.5, 5), y up
-    EXPECT_TRUE(nearColour(join.pixel(87, 316), svg_colours::tangentEnd)) << "record 0 (0, 1)";
-    EXPECT_TRUE(nearColour(join.pixel(291, 44), svg_colours::tangentEnd)) << "record 3 (6, 9)";
+    EXPECT_TRUE(nearColor(join.pixel(87, 316), svg_colors::tangentEnd)) << "record 0 (0, 1)";
+    EXPECT_TRUE(nearColor(join.pixel(291, 44), svg_colors::tangentEnd)) << "record 3 (6, 9)";
     const RgbImage outline = rendered(dir.path() / "pictures" / PictureBook::outlineFileName);
     EXPECT_TRUE(framed(outline));
     const Frame frame = outlineFrame(v.data(), 6);
-    for (const int32_t i : {0, 1, 5, 3}) EXPECT_TRUE(nearColour(pixelAt(outline, frame, v[i]), svg_colours::outlineCorner)) << i;
-    for (const int32_t i : {2, 4}) EXPECT_TRUE(nearColour(pixelAt(outline, frame, v[i]), svg_colours::record, 40)) << i;
+    for (const int32_t i : {0, 1, 5, 3}) EXPECT_TRUE(nearColor(pixelAt(outline, frame, v[i]), svg_colors::outlineCorner)) << i;
+    for (const int32_t i : {2, 4}) EXPECT_TRUE(nearColor(pixelAt(outline, frame, v[i]), svg_colors::record, 40)) << i;
 }
 
 // ---- the pictures of the real tool ----
@@ -172,7 +173,7 @@ TEST_P(ExamplePictures, MarksWhereTheFramePutsThem) {
     EXPECT_TRUE(framed(outline));
     const Frame frame = outlineFrame(v.data(), static_cast<int32_t>(v.size()));
     for (const int32_t i : explain_checks::reportedOutline(account))
-        EXPECT_TRUE(nearColour(pixelAt(outline, frame, v[i]), svg_colours::outlineCorner)) << "outline record " << i;
+        EXPECT_TRUE(nearColor(pixelAt(outline, frame, v[i]), svg_colors::outlineCorner)) << "outline record " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Explain, ExamplePictures, ::testing::Values("unit-square-join-fails", "four-collinear"),
@@ -195,8 +196,8 @@ TEST(ExamplePictures, TheWorkedJoin) {
     for (const auto& [from, to] : {std::pair{5, 4}, std::pair{4, 3}}) {
         const int x = static_cast<int>((frame.px(v[from].x) + frame.px(v[to].x)) / 2);
         const int y = static_cast<int>((frame.py(v[from].y) + frame.py(v[to].y)) / 2);
-        EXPECT_TRUE(nearColour(image.pixel(x, y), svg_colours::upperWalk, 40))
-            << from << " to " << to << ": " << testing_support::colourText(image.pixel(x, y));
+        EXPECT_TRUE(nearColor(image.pixel(x, y), svg_colors::upperWalk, 40))
+            << from << " to " << to << ": " << testing_support::colorText(image.pixel(x, y));
     }
     EXPECT_FALSE(fs::exists(dir.path() / PictureBook::joinFileName(2)));
 }
@@ -234,8 +235,8 @@ TEST(JoinPictures, AWideJoinDrawsEveryRecordOfItsRange) {
     for (int32_t i = top.lo; i <= top.hi; ++i) {
         if (covered.count(i)) continue;
         const unsigned seen = pixelAt(image, frame, v[i]);
-        EXPECT_TRUE(nearColour(seen, svg_colours::record))
-            << "record " << i << " is " << testing_support::colourText(seen) << ", not a record of the join";
+        EXPECT_TRUE(nearColor(seen, svg_colors::record))
+            << "record " << i << " is " << testing_support::colorText(seen) << ", not a record of the join";
     }
 }
 
@@ -265,12 +266,12 @@ TEST(IndexPage, ChromiumShowsEveryPicture) {
         const int top = index_layout::heading + k * index_layout::band + index_layout::pictureTop;
         // the frame's band on all four sides, from the picture's very edge, and the background inside it
         for (const auto& [x, y] : {std::pair{-1, 180}, std::pair{240, -1}})
-            EXPECT_FALSE(nearColour(image.pixel(left + x, top + y), svg_colours::frame, 8)) << "picture " << k + 1;
+            EXPECT_FALSE(nearColor(image.pixel(left + x, top + y), svg_colors::frame, 8)) << "picture " << k + 1;
         for (const auto& [x, y] : {std::pair{0, 180}, std::pair{479, 180}, std::pair{240, 0}, std::pair{240, 359}})
-            EXPECT_TRUE(nearColour(image.pixel(left + x, top + y), svg_colours::frame, 8))
+            EXPECT_TRUE(nearColor(image.pixel(left + x, top + y), svg_colors::frame, 8))
                 << "picture " << k + 1 << " at " << x << ", " << y << ": "
-                << testing_support::colourText(image.pixel(left + x, top + y));
-        EXPECT_TRUE(nearColour(image.pixel(left + 12, top + 12), svg_colours::background, 8)) << "picture " << k + 1;
+                << testing_support::colorText(image.pixel(left + x, top + y));
+        EXPECT_TRUE(nearColor(image.pixel(left + 12, top + 12), svg_colors::background, 8)) << "picture " << k + 1;
     }
 }
 

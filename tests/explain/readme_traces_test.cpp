@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "driver/program.h"
-#include "hull/vertex_sort.h"
-#include "hull_checks.h"
+#include "hull/sort.h"
+#include "support/hull_checks.h"
 #include "support/command_runner.h"
 #include "support/program_runner.h"
 #include "support/reference_walk.h"
@@ -366,6 +366,44 @@ TEST(ReadmeTraces, TheSearchThatReachesItsBoundGoesBackAndForth) {
     EXPECT_EQ(places.size(), 2u);
     ASSERT_GE(codes.size(), 4u);
     for (size_t k = 0; k < codes.size(); ++k) EXPECT_EQ(codes[k], k % 2 == 0 ? 7 : 3) << "upper-left step " << k;
+}
+
+}  // namespace
+
+// The README's table of the nine codes is the table the steps follow.
+#include "hull/step_rules.h"
+
+namespace {
+
+std::string wordsFor(StepRule rule) {
+    switch (rule) {
+        case StepRule::stay: return "stay";
+        case StepRule::toPrev: return "to prev";
+        case StepRule::toNext: return "to next";
+        case StepRule::toPrevIfInward: return "to prev, if it is inward";
+        case StepRule::toNextIfInward: return "to next, if it is inward";
+        case StepRule::toMoreInwardIfInward: return "to the more inward, if it is inward";
+    }
+    return "?";
+}
+
+TEST(ReadmeTraces, TheTableOfTheNineCodesIsTheStepsOwn) {
+    const std::regex row(R"(^\| (\d) \| (below|on|above) \| (below|on|above) \| ([^|]+) \| ([^|]+) \| ([^|]*)\|$)");
+    const char* const sides[] = {"below", "on", "above"};
+    int rows = 0;
+    for (const std::string& line : linesOf(slurp(sourceDir / "README.md"))) {
+        std::smatch m;
+        if (!std::regex_match(line, m, row)) continue;
+        const int code = std::stoi(m[1]);
+        SCOPED_TRACE("code " + std::to_string(code));
+        EXPECT_EQ(m[2], sides[(code - 1) / 3]);
+        EXPECT_EQ(m[3], sides[(code - 1) % 3]);
+        EXPECT_EQ(trimmed(m[4]), wordsFor(stepRule(true, code)));
+        EXPECT_EQ(trimmed(m[5]), wordsFor(stepRule(false, code)));
+        EXPECT_EQ(trimmed(m[6]), code >= 6 ? "`" + std::to_string(code) + "`" : "");
+        ++rows;
+    }
+    EXPECT_EQ(rows, 9);
 }
 
 }  // namespace

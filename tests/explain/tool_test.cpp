@@ -18,10 +18,10 @@
 #include "explain/text_out.h"
 #include "explain_checks.h"
 #include "hull/build.h"
-#include "hull/vertex_sort.h"
-#include "hull/build_observed.h"
-#include "hull_checks.h"
-#include "point_families.h"
+#include "hull/sort.h"
+#include "hull/build.h"
+#include "support/hull_checks.h"
+#include "support/point_families.h"
 #include "support/command_runner.h"
 #include "support/memory_sweep.h"
 #include "support/program_runner.h"
@@ -383,16 +383,15 @@ TEST(SameBuild, SeededSweep) {
 
                 explain_checks::Capture account;
                 {
-                    hull_checks::TraceCapture unused;
                     TextOut out(account.stream());
                     Explainer explainer(out, nullptr, size);
                     explainer.account().records(explained.data(), size);
-                    buildHullObserved(explained.data(), 0, size - 1, explainer);
+                    buildHull(explained.data(), 0, size - 1, explainer);
                 }
                 const std::string text = account.text();
-                hull_checks::TraceCapture capture;
-                buildHull(built.data(), 0, size - 1);
-                const std::string trace = capture.text();
+                hull_checks::TraceText traceText;
+                buildHull(built.data(), 0, size - 1, traceText);
+                const std::string& trace = traceText.text;
 
                 ASSERT_EQ(explain_checks::quotedTrace(text), trace) << where;
                 ASSERT_EQ(explain_checks::reportedOutline(text), hull_checks::outlineOf(built.data(), size)) << where;

@@ -12,8 +12,7 @@
 #include <cmath>
 
 #include "hull/build.h"
-#include "hull/trace.h"
-#include "hull/vertex_sort.h"
+#include "hull/sort.h"
 #include "support/exact_reference.h"
 
 namespace {
@@ -97,12 +96,6 @@ void checkCorners(const std::vector<HullVertex>& v, const std::vector<int32_t>& 
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The trace is not what is checked here; keep the fuzzer's output readable.
-    traceStream = std::fopen("/dev/null", "w");
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<HullVertex> v = decode(data, size);

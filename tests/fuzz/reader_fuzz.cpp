@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/point_reader.h"
+#include "input/point_reader.h"
 
 namespace {
 

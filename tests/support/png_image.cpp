@@ -31,7 +31,7 @@ RgbImage readPng(const std::filesystem::path& file) {
     return result;
 }
 
-bool nearColour(unsigned a, unsigned b, int slack) {
+bool nearColor(unsigned a, unsigned b, int slack) {
     for (int shift = 0; shift <= 16; shift += 8) {
         const int d = int((a >> shift) & 255) - int((b >> shift) & 255);
         if (d > slack || d < -slack) return false;
@@ -39,7 +39,7 @@ bool nearColour(unsigned a, unsigned b, int slack) {
     return true;
 }
 
-std::string colourText(unsigned rgb) {
+std::string colorText(unsigned rgb) {
     char text[16];
     std::snprintf(text, sizeof text, "#%06x", rgb & 0xffffff);
     return text;

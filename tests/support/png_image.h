@@ -21,8 +21,8 @@ struct RgbImage {
 RgbImage readPng(const std::filesystem::path& file);
 
 // Whether two 0xRRGGBB colours differ by at most `slack` in every channel.
-bool nearColour(unsigned a, unsigned b, int slack = 24);
+bool nearColor(unsigned a, unsigned b, int slack = 24);
 
-std::string colourText(unsigned rgb);
+std::string colorText(unsigned rgb);
 
 }  // namespace testing_support

@@ -7,9 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "hull/build_observer.h"
+#include "hull/observer.h"
 #include "hull/hull_vertex.h"
 
 namespace recording_observer {
@@ -20,6 +21,16 @@ inline const char* nameOf(TangentEnd end) {
         case TangentEnd::upperRight: return "upperRight";
         case TangentEnd::lowerLeft: return "lowerLeft";
         case TangentEnd::lowerRight: return "lowerRight";
+    }
+    return "?";
+}
+
+inline const char* nameOf(StepAction action) {
+    switch (action) {
+        case StepAction::stay: return "stay";
+        case StepAction::stayNotInward: return "stayNotInward";
+        case StepAction::toPrev: return "toPrev";
+        case StepAction::toNext: return "toNext";
     }
     return "?";
 }
@@ -41,26 +52,32 @@ struct Recorder {
     std::string pieces;  // every trace piece, in order
 
     void add(const std::string& line) { events.push_back(line); }
-    static std::string n(int32_t i) { return std::to_string(i); }
+    static std::string n(int64_t i) { return std::to_string(i); }
+    static std::string ends(const Tangents& t) {
+        return n(t.upperLeft) + " " + n(t.upperRight) + " " + n(t.lowerLeft) + " " + n(t.lowerRight);
+    }
 
+    void trace(std::string_view piece) {
+        add("trace " + std::string(piece));
+        pieces += piece;
+    }
     void baseCase(const HullVertex*, int32_t lo, int32_t hi) { add("baseCase " + n(lo) + " " + n(hi)); }
     void joinBegins(const HullVertex*, int32_t lo, int32_t mid, int32_t hi) {
         add("joinBegins " + n(lo) + " " + n(mid) + " " + n(hi));
     }
-    void trace(const char* text, std::size_t length) {
-        add("trace " + std::string(text, length));
-        pieces.append(text, length);
+    void step(const HullVertex*, const StepEvent& s) {
+        add(std::string("step ") + nameOf(s.end) + " fixed " + n(s.fixedEnd) + " " + n(s.from) + "->" + n(s.to) +
+            " code " + n(s.code) + " " + nameOf(s.action));
     }
-    void step(const HullVertex*, TangentEnd end, int32_t fixedEnd, int32_t from, int32_t to, int code, bool moved) {
-        add(std::string("step ") + nameOf(end) + " fixed " + n(fixedEnd) + " " + n(from) + "->" + n(to) + " code " +
-            n(code) + (moved ? " moved" : " stayed"));
+    void searchCutOff(const HullVertex*, Search search, int64_t steps) {
+        add(std::string("searchCutOff ") + (search == Search::upper ? "upper " : "lower ") + n(steps));
     }
-    void tangentsFound(const HullVertex*, int32_t upperLeft, int32_t upperRight, int32_t lowerLeft, int32_t lowerRight) {
-        add("tangentsFound " + n(upperLeft) + " " + n(upperRight) + " " + n(lowerLeft) + " " + n(lowerRight));
-    }
+    void tangentsFound(const HullVertex*, const Tangents& t) { add("tangentsFound " + ends(t)); }
     void joinFails(const HullVertex*, int32_t lo, int32_t hi, JoinFailure failure) {
         add("joinFails " + n(lo) + " " + n(hi) + " " + nameOf(failure));
     }
+    void relinked(const HullVertex*, const Tangents& t) { add("relinked " + ends(t)); }
+    void exactHullLinked(const HullVertex*, int32_t lo, int32_t hi) { add("exactHullLinked " + n(lo) + " " + n(hi)); }
     void joinEnds(const HullVertex*, int32_t lo, int32_t hi) { add("joinEnds " + n(lo) + " " + n(hi)); }
     void finalCheck(const HullVertex*, int32_t lo, int32_t hi, bool kept) {
         add("finalCheck " + n(lo) + " " + n(hi) + (kept ? " kept" : " replaced"));

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "hull/classification.h"
+#include "hull/hull_vertex.h"
+#include "hull/observer.h"
+#include "hull/step_rules.h"
+
+// One step of one tangent end: the moving end goes to its own prev or next,
+// or stays, against the fixed end, the other end of the same tangent, as
+// the step rule of its code says. Each returns 1 when it moved, 0 when it
+// stayed, and reports the step to the observer. stepUpperLeft writes the
+// digit of codes 6..9 to the trace as it moves. Called with three arguments
+// they report to no one.
+
+namespace step_detail {
+
+// Whether record `to` lies inward of the end, towards the other half.
+template <bool Left>
+inline bool isInward(const HullVertex& to, const HullVertex& end) {
+    return Left ? to.x > end.x : to.x < end.x;
+}
+
+inline constexpr std::string_view digits = "0123456789";
+
+// The side classes whose code the upper-left step writes, 6 to 9, one bit
+// each: the test costs a shift, the code is worked out only to be written.
+inline constexpr uint16_t digitSides = [] {
+    uint16_t mask = 0;
+    for (unsigned bits = 0; bits < 16; ++bits)
+        if ((bits & 3 & bits >> 2) == 0 && tangentCode(SideBits{bits}) >= 6) mask |= uint16_t(1u << bits);
+    return mask;
+}();
+
+// Always inlined, as the wrappers below are: each step's result decides the
+// next one's loads, and a call between them costs the search a quarter of
+// its speed.
+template <TangentEnd End, typename Observer>
+[[gnu::always_inline]] inline int step(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd, Observer& observer) {
+    constexpr bool upper = isUpper(End);
+    constexpr bool left = isLeft(End);
+    const int32_t from = movingEnd;
+    const HullVertex& end = v[from];
+    const int32_t prev = end.prev;
+    const int32_t next = end.next;
+    const SideBits sides = tangentSides(v, left ? from : fixedEnd, left ? fixedEnd : from, prev, next);
+    const StepRule rule = ruleFor(upper ? sides.above() : sides.below(), ~(sides.above() | sides.below()) & 3);
+    // Branch-free where it can be: which rule applies is as good as random
+    // where sides straddle the tolerance. The neighbours' x are those the
+    // sides were taken from: no load waits here.
+    const HullVertex& p = v[prev];
+    const HullVertex& n = v[next];
+    const bool toPrev = movesToPrev(rule) && (!movesToNext(rule) || isInward<left>(p, n));
+    const int32_t to = toPrev ? prev : next;
+    const bool inward = toPrev ? isInward<left>(p, end) : isInward<left>(n, end);
+    const bool moved = rule != StepRule::stay && (!onlyInward(rule) || inward);
+    // codes 6..9 (prev above, or prev on the line and next above) always move
+    if constexpr (End == TangentEnd::upperLeft) {
+        if ((digitSides >> sides.bits) & 1) observer.trace(std::string_view(&digits[tangentCode(sides)], 1));
+    }
+    if constexpr (Observer::watching)
+        observer.step(v, StepEvent{End, fixedEnd, from, moved ? to : from, tangentCode(sides), rule,
+                                   moved ? (toPrev ? StepAction::toPrev : StepAction::toNext)
+                                         : (rule == StepRule::stay ? StepAction::stay : StepAction::stayNotInward)});
+    if (moved) movingEnd = to;
+    return moved ? 1 : 0;
+}
+
+}  // namespace step_detail
+
+template <typename Observer = NoObserver>
+[[gnu::always_inline]] inline int stepUpperLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& upperLeft, Observer&& observer = Observer{}) {
+    return step_detail::step<TangentEnd::upperLeft>(vertices, rightEnd, upperLeft, observer);
+}
+
+template <typename Observer = NoObserver>
+[[gnu::always_inline]] inline int stepUpperRight(const HullVertex* vertices, int32_t leftEnd, int32_t& upperRight, Observer&& observer = Observer{}) {
+    return step_detail::step<TangentEnd::upperRight>(vertices, leftEnd, upperRight, observer);
+}
+
+template <typename Observer = NoObserver>
+[[gnu::always_inline]] inline int stepLowerLeft(const HullVertex* vertices, int32_t rightEnd, int32_t& lowerLeft, Observer&& observer = Observer{}) {
+    return step_detail::step<TangentEnd::lowerLeft>(vertices, rightEnd, lowerLeft, observer);
+}
+
+template <typename Observer = NoObserver>
+[[gnu::always_inline]] inline int stepLowerRight(const HullVertex* vertices, int32_t leftEnd, int32_t& lowerRight, Observer&& observer = Observer{}) {
+    return step_detail::step<TangentEnd::lowerRight>(vertices, leftEnd, lowerRight, observer);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "input/padded_buffer.h"
+
+// Reads the point file pair by pair, converting exactly as
+// fscanf(file, "%f %f", &x, &y) does with glibc: the same characters make up
+// a number (partial tokens such as "1e" or "0x1p" included), the same prefix
+// of them is converted, correctly rounded, and the same bad tokens fail.
+// It reads the file in large chunks and tokenizes them itself, because
+// fscanf costs several times more than the rest of the start-up; the usual
+// short decimals it takes from masks over sixteen bytes at a time.
+class PairReader {
+public:
+    static constexpr std::size_t defaultChunkSize = std::size_t{1} << 20;
+
+    // `chunkSize` is how much is read at a time; small values exist so tests
+    // can put every token across a chunk boundary.
+    explicit PairReader(std::FILE* file, std::size_t chunkSize = defaultChunkSize);
+
+    // True with the next pair when both numbers convert and both are finite;
+    // false at the end of the input, at a pair that does not convert
+    // completely, and at a number that reads as infinite or NaN. Once false,
+    // always false.
+    bool next(float& x, float& y);
+
+    // Whether the input ended because memory for the read buffer ran out,
+    // not because of what it holds.
+    bool ranOutOfMemory() const { return outOfMemory_; }
+
+private:
+    // next() for whatever its quick path leaves: numbers of other forms or
+    // across the end of the buffer, the end of the input.
+    bool nextInFull(float& x, float& y);
+    // Converts the next number into `value`; false when there is none, it
+    // does not convert, or it is not finite.
+    bool readNumber(float& value);
+    // Keeps the unread bytes from pos_ on, moves them to the front and reads
+    // more after them, growing the buffer when they already fill it. False
+    // when nothing more could be read.
+    bool refill();
+
+    std::FILE* file_;
+    PaddedBuffer buffer_;
+    std::size_t chunkSize_;
+    // The unread data, inside the buffer's data or at its noData().
+    const char* pos_;
+    const char* end_;
+    bool eof_ = false;
+    bool ended_ = false;
+    bool outOfMemory_ = false;
+};
