@@ -159,6 +159,32 @@ void BM_LinkExactHull(benchmark::State& state) {
     }
 }
 
+// The yardstick of BM_LinkExactHull: Andrew's monotone chain as the plain
+// baseline runs it (bench/baseline_hull.cpp), both chains over all the
+// sorted points into a vector, with the plain double cross product.
+void BM_PlainMonotoneChain(benchmark::State& state) {
+    const std::vector<HullVertex>& sorted = sortedPoints(kindOf(state), countOf(state));
+    const auto cross = [](const HullVertex& o, const HullVertex& a, const HullVertex& b) {
+        return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+    };
+    std::vector<HullVertex> hull(2 * sorted.size() + 1);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const std::size_t n = sorted.size();
+        k = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
+            hull[k++] = sorted[i];
+        }
+        for (std::size_t i = n - 1, lower = k + 1; i-- > 0;) {
+            while (k >= lower && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
+            hull[k++] = sorted[i];
+        }
+        benchmark::DoNotOptimize(hull.data());
+    }
+    state.SetLabel("hull " + std::to_string(k - 1));
+}
+
 // One step after the tangent walk on the sorted points, alone: the walk's
 // outline is built once, untimed (the recursion without the final check, so
 // the check sees what it sees in the program), and the step only reads it.
@@ -204,6 +230,7 @@ BENCHMARK(BM_SortOneNegativeZero)
 BENCHMARK(BM_BuildHull)->Apply(sizesAndKinds);
 BENCHMARK(BM_OutlineCheck)->Apply(sizesAndKinds);
 BENCHMARK(BM_LinkExactHull)->Apply(sizesAndKinds);
+BENCHMARK(BM_PlainMonotoneChain)->Apply(sizesAndKinds);
 
 // Steps after the build, each alone on the finished hull of 10^7 points;
 // bench/run.sh shows each as a share of BM_BuildHull at that size, which
