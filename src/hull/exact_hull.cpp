@@ -63,7 +63,9 @@ public:
     // then have to assume every write through v may change it.
     template <typename Vertex>
     [[gnu::always_inline]] void add(Vertex* v, int32_t i) {
-        const HullVertex record = v[i];
+        // the position alone: a load of the whole record would wait for the
+        // store to its links that the step before may just have made
+        const HullVertex record{v[i].x, v[i].y, noLink, noLink};
         if (top_ != bottom_ && samePosition(topRecord_, record)) {
             pop(v);
         } else {
@@ -133,16 +135,16 @@ void threadChains(HullVertex* v, int32_t first, int32_t last) {
     v[upperTail].prev = last;
 }
 
-// The second pass for one chain: its list from `head` on, then last. Each
-// record's prev goes back to first as it is taken, as the first pass left
-// every other link.
+// The second pass for one chain: its list from `head` on, then last. Once
+// a record is pushed, its link up the chain goes back to first, as the
+// first pass left its other link, until a record is pushed onto it.
 template <int Turn>
 void linkChain(HullVertex* v, int32_t first, int32_t head, int32_t last) {
     Chain<Turn, LinkStack<Turn>> chain(v, first, LinkStack<Turn>{});
     for (int32_t i = head; i != last;) {
         const int32_t following = v[i].prev;
-        v[i].prev = first;
         chain.add(v, i);
+        v[i].*LinkStack<Turn>::up = first;
         i = following;
     }
     chain.add(v, last);
