@@ -47,10 +47,13 @@ const HullviewPage = (() => {
     // ---- drawn once: the records, their placed numbers, the procedure, the recursion map ----
     {
       const path = [];
-      for (let i = 0; i < data.count; ++i) if (drawn(i)) path.push(`M${at(i)}h0`);
+      // each record a small square, filled: a fill of many squares is far
+      // cheaper to raster than as many round stroke caps
+      const half = data.count > 2000 ? 1 : 2;
+      for (let i = 0; i < data.count; ++i)
+        if (drawn(i)) path.push(`M${(X[i] - half).toFixed(1)},${(Y[i] - half).toFixed(1)}h${2 * half}v${2 * half}h${-2 * half}z`);
       const records = still.querySelector('.records');
       records.setAttribute('d', path.join(''));
-      if (data.count > 2000) records.classList.add('many');
       const labels = still.querySelector('.labels');
       for (const [i, x, y] of data.labels) {
         const text = make('text', { x, y, 'font-size': data.labelSize });
@@ -86,6 +89,11 @@ const HullviewPage = (() => {
       k = end < 0 ? data.console.length : end + 1;
       consoleBlocks.push(k);
     }
+    const consoleLines = consoleBlocks.slice(1).map((end, k) => {
+      let lines = 0;
+      for (let at = consoleBlocks[k]; (at = data.console.indexOf('\n', at) + 1) > 0 && at <= end;) ++lines;
+      return Math.max(1, lines);
+    });
     const consoleBox = $('console');
     const blockElements = [];
     const wholeBlock = (k) => data.console.slice(consoleBlocks[k], consoleBlocks[k + 1]);
@@ -99,6 +107,8 @@ const HullviewPage = (() => {
       while (blockElements.length < block + 1) {
         const element = document.createElement('div');
         element.textContent = wholeBlock(blockElements.length);
+        // laid out only when scrolled into view, and as tall as its lines until then
+        element.style.containIntrinsicSize = `auto ${consoleLines[blockElements.length] * 1.35}em`;
         blockElements.push(element);
         consoleBox.append(element);
       }
@@ -251,7 +261,8 @@ const HullviewPage = (() => {
     const speed = $('speed');
     const play = $('play');
     function pause() {
-      if (timer !== null) clearInterval(timer);
+      if (timer === null) return;
+      clearInterval(timer);
       timer = null;
       play.setAttribute('aria-pressed', 'false');
       play.textContent = 'play';

@@ -4,12 +4,13 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { delimiter, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 // The build folder, given as the first argument (ctest passes it).
-export function programs(buildDir) {
+export function programs(buildFolder) {
+  const buildDir = resolve(buildFolder);
   return {
     hullview: join(buildDir, 'src/driver/hullview'),
     explain: join(buildDir, 'src/explain/hullview-explain'),
@@ -41,12 +42,13 @@ export function programConsole(hullview, dir, koord) {
   return run.stdout;
 }
 
-// Makes the page of `koord` (written into `dir`) and returns its path.
+// Makes the page of `koord` (written into `dir`), the account to nowhere;
+// its path, and what the tool said on standard error.
 export function makePage(explain, dir, koord, name = 'page.html') {
   writeFileSync(join(dir, 'koord.txt'), koord);
   const page = join(dir, name);
-  const run = spawnSync(explain, ['koord.txt', '--html', name], { cwd: dir, encoding: 'latin1', maxBuffer: 1 << 30 });
-  if (run.status !== 0) throw new Error(`hullview-explain failed: ${run.stderr}`);
+  const run = spawnSync(explain, ['koord.txt', '--html', name], { cwd: dir, encoding: 'latin1', stdio: ['ignore', 'ignore', 'pipe'] });
+  if (run.status !== 0) throw new Error(`hullview-explain failed: ${run.error ?? run.stderr}`);
   return { page, stderr: run.stderr };
 }
 
@@ -65,11 +67,11 @@ export function seeded(seed) {
   };
 }
 
-export async function launch(kind = 'chromium') {
+export async function launch(kind = 'chromium', extraArgs = []) {
   if (kind === 'firefox') {
     return puppeteer.launch({ browser: 'firefox', executablePath: onPath('firefox-esr', 'firefox'), headless: true });
   }
-  const args = ['--disable-dev-shm-usage', '--disable-gpu'];
+  const args = ['--disable-dev-shm-usage', '--disable-gpu', ...extraArgs];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: onPath('chromium', 'chromium-browser'), headless: true, args });
 }
