@@ -49,11 +49,12 @@ const HullviewPage = (() => {
       const path = [];
       // each record a small square, filled: a fill of many squares is far
       // cheaper to raster than as many round stroke caps
-      const half = data.count > 2000 ? 1 : 2;
+      const half = data.count > 20000 ? 0.5 : data.count > 2000 ? 1 : 2;
       for (let i = 0; i < data.count; ++i)
         if (drawn(i)) path.push(`M${(X[i] - half).toFixed(1)},${(Y[i] - half).toFixed(1)}h${2 * half}v${2 * half}h${-2 * half}z`);
       const records = still.querySelector('.records');
       records.setAttribute('d', path.join(''));
+      if (data.count > 20000) records.classList.add('many');
       const labels = still.querySelector('.labels');
       for (const [i, x, y] of data.labels) {
         const text = make('text', { x, y, 'font-size': data.labelSize });
