@@ -7,12 +7,10 @@
 //   node bench/page_bench.mjs BUILD_DIR [POINTS] [STEPS]
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { createRequire } from 'node:module';
 import { statSync } from 'node:fs';
 
 // puppeteer-core and the helpers live with the browser tests, under one lockfile
 const browserTests = join(dirname(fileURLToPath(import.meta.url)), '../tests/explain/browser');
-createRequire(join(browserTests, 'package.json'));
 const { programs, scratch, makePage, points, launch, open } = await import(join(browserTests, 'support.mjs'));
 
 const [buildDir, count = '100000', stepCount = '300'] = process.argv.slice(2);

@@ -55,7 +55,7 @@ const HullviewPage = (() => {
       const records = still.querySelector('.records');
       records.setAttribute('d', path.join(''));
       if (data.count > 20000) records.classList.add('many');
-      const labels = still.querySelector('.labels');
+      const labels = picture.querySelector('svg.names .labels');
       for (const [i, x, y] of data.labels) {
         const text = make('text', { x, y, 'font-size': data.labelSize });
         text.textContent = String(i);
