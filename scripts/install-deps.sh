@@ -19,6 +19,7 @@ test=(
   qhull-bin
   librsvg2-bin chromium fonts-dejavu-core libpng-dev
   nodejs firefox-esr
+  wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
   man-db groff
 )
 
