@@ -113,6 +113,20 @@ void placedLabels(TextOut& out, const HullVertex* v, int32_t count, const Frame&
     out << ']';
 }
 
+// The marks' colours, as the pictures of --svg have them, for the style sheet.
+void palette(TextOut& out) {
+    using namespace svg_colors;
+    out << ":root {";
+    for (const auto& [name, rgb] : {std::pair{"left-half", leftHalf}, std::pair{"right-half", rightHalf},
+                                    std::pair{"upper-walk", upperWalk}, std::pair{"lower-walk", lowerWalk},
+                                    std::pair{"tangent-end", tangentEnd}, std::pair{"cut-off", cutOff}}) {
+        out << " --" << name << ": ";
+        writeHexColor(out, rgb);
+        out << ';';
+    }
+    out << " }";
+}
+
 }  // namespace
 
 void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
@@ -170,6 +184,8 @@ void writePage(TextOut& out, const std::string& title, const HullVertex* v, cons
         const std::string_view name = html.substr(open + 2, close - open - 2);
         if (name == "title") {
             writeHtmlEscaped(out, title);
+        } else if (name == "palette") {
+            palette(out);
         } else if (name == "style") {
             out << std::string_view(page_assets::css, page_assets::cssSize);
         } else if (name == "script") {

@@ -23,12 +23,6 @@ constexpr Rect labelBounds{10, 32, pictureWidth - 10, pictureHeight - 38};
 
 using namespace svg_colors;
 
-void hexColor(TextOut& out, unsigned rgb) {
-    static constexpr char hex[] = "0123456789abcdef";
-    char text[7] = {'#'};
-    for (int k = 0; k < 6; ++k) text[1 + k] = hex[(rgb >> (20 - 4 * k)) & 15];
-    out << std::string_view(text, 7);
-}
 
 void point(TextOut& out, const Frame& f, const HullVertex& p) {
     out.fixed2(f.px(p.x)) << ',';
@@ -43,19 +37,19 @@ void begin(TextOut& out, std::string_view title) {
     for (const auto& [id, paint] : {std::pair{"upper", upperWalk}, std::pair{"lower", lowerWalk}}) {
         out << "<marker id=\"" << id << "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"7\" "
             << "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"";
-        hexColor(out, paint);
+        writeHexColor(out, paint);
         out << "\"/></marker>\n";
     }
     out << "</defs>\n";
     // the frame is a band 8 wide along every edge, the background inside it
     out << "<rect x=\"4\" y=\"4\" width=\"" << int32_t(pictureWidth) - 8 << "\" height=\""
         << int32_t(pictureHeight) - 8 << "\" fill=\"";
-    hexColor(out, svg_colors::background);
+    writeHexColor(out, svg_colors::background);
     out << "\" stroke=\"";
-    hexColor(out, svg_colors::frame);
+    writeHexColor(out, svg_colors::frame);
     out << "\" stroke-width=\"8\"/>\n";
     out << "<text x=\"16\" y=\"26\" font-size=\"14\" fill=\"";
-    hexColor(out, frame);
+    writeHexColor(out, frame);
     out << "\">" << title << "</text>\n";
 }
 
@@ -67,7 +61,7 @@ void dot(TextOut& out, const Frame& f, const HullVertex& p, double radius, unsig
     out.fixed2(f.px(p.x)) << "\" cy=\"";
     out.fixed2(f.py(p.y)) << "\" r=\"";
     out.fixed2(radius) << "\" fill=\"";
-    hexColor(out, fill);
+    writeHexColor(out, fill);
     if (tooltip.empty()) {
         out << "\"/>\n";
     } else {
@@ -82,14 +76,14 @@ void square(TextOut& out, const Frame& f, const HullVertex& p, double half, unsi
     out.fixed2(f.py(p.y) - half) << "\" width=\"";
     out.fixed2(2 * half) << "\" height=\"";
     out.fixed2(2 * half) << "\" fill=\"";
-    hexColor(out, fill);
+    writeHexColor(out, fill);
     out << "\"/>\n";
 }
 
 void polygon(TextOut& out, const Frame& f, const HullVertex* v, const std::vector<int32_t>& cycle,
              unsigned stroke, double width, std::string_view extra = {}) {
     out << "<polygon fill=\"none\"" << extra << " stroke=\"";
-    hexColor(out, stroke);
+    writeHexColor(out, stroke);
     out << "\" stroke-width=\"";
     out.fixed2(width) << "\" stroke-linejoin=\"round\" points=\"";
     for (std::size_t k = 0; k < cycle.size(); ++k) {
@@ -106,7 +100,7 @@ void line(TextOut& out, const Frame& f, const HullVertex& a, const HullVertex& b
     out.fixed2(f.py(a.y)) << "\" x2=\"";
     out.fixed2(f.px(b.x)) << "\" y2=\"";
     out.fixed2(f.py(b.y)) << "\" stroke=\"";
-    hexColor(out, stroke);
+    writeHexColor(out, stroke);
     out << "\" stroke-width=\"";
     out.fixed2(width) << '"' << extra;
     if (tooltip.empty()) {
@@ -120,7 +114,7 @@ void label(TextOut& out, const LabelSpot& at, int32_t number, unsigned fill) {
     out << "<text x=\"";
     out.fixed2(at.x) << "\" y=\"";
     out.fixed2(at.y) << "\" font-size=\"" << int32_t(labelSize) << "\" fill=\"";
-    hexColor(out, fill);
+    writeHexColor(out, fill);
     out << "\">" << number << "</text>\n";
 }
 
@@ -137,7 +131,7 @@ void cross(TextOut& out, const Frame& f, const HullVertex& p) {
     out.fixed2(y + arm) << " L";
     out.fixed2(x + arm) << ',';
     out.fixed2(y - arm) << "\" stroke=\"";
-    hexColor(out, cutOff);
+    writeHexColor(out, cutOff);
     out << "\" stroke-width=\"3\"/>\n";
 }
 
@@ -146,7 +140,7 @@ void legend(TextOut& out, std::string_view first, std::string_view second) {
     for (const auto& [text, y] : {std::pair{first, pictureHeight - 28}, std::pair{second, pictureHeight - 15}}) {
         if (text.empty()) continue;
         out << "<text x=\"16\" y=\"" << int32_t(y) << "\" font-size=\"10\" fill=\"";
-        hexColor(out, frame);
+        writeHexColor(out, frame);
         out << "\">" << text << "</text>\n";
     }
 }
@@ -207,6 +201,13 @@ std::string endText(TangentEnd end) {
 }
 
 }  // namespace
+
+void writeHexColor(TextOut& out, unsigned rgb) {
+    static constexpr char hex[] = "0123456789abcdef";
+    char text[7] = {'#'};
+    for (int k = 0; k < 6; ++k) text[1 + k] = hex[(rgb >> (20 - 4 * k)) & 15];
+    out << std::string_view(text, 7);
+}
 
 Box boxOf(const HullVertex* v, int32_t lo, int32_t hi, bool finiteOnly) {
     Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};

@@ -106,3 +106,6 @@ inline constexpr unsigned cutOff = 0x56b4e9;      // sky blue crosses
 inline constexpr unsigned outlineEdge = 0x0072b2;
 inline constexpr unsigned outlineCorner = 0xd55e00;
 }  // namespace svg_colors
+
+// A colour as "#rrggbb".
+void writeHexColor(TextOut& out, unsigned rgb);
