@@ -67,7 +67,10 @@ StagedFolder::~StagedFolder() {
     if (!staging_.empty()) fs::remove_all(staging_, ignored);
 }
 
-bool StagedFolder::prepare(const fs::path& dir, std::string& error) {
+bool StagedFolder::prepare(const fs::path& given, std::string& error) {
+    // "pictures/" is the folder "pictures", and its temporary twin goes beside it, not in it
+    fs::path dir = given;
+    while (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
     dir_ = dir;
     std::error_code failure;
     const fs::file_status status = fs::symlink_status(dir, failure);

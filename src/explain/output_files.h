@@ -21,7 +21,7 @@ public:
 
     // Before the build: checks that `dir` can be replaced and makes the
     // temporary folder beside it; false, with `error` set, when not.
-    bool prepare(const std::filesystem::path& dir, std::string& error);
+    bool prepare(const std::filesystem::path& given, std::string& error);
     // Writes the files into the temporary folder and puts it in the place
     // of `dir`; false, with `error` set, at the first failure.
     bool commit(const std::vector<PictureBook::File>& files, std::string& error);

@@ -206,12 +206,12 @@ TEST(Explain, APageOntoAFolderIsStatusOne) {
 // tool does not write is left alone.
 TEST(Explain, PicturesReplaceAnOlderFolderWhole) {
     const TempDir dir;
-    const auto pictures = [&](const char* example) {
-        return explain({(sourceDir / "examples" / example / "koord.txt").string(), "--svg", "pictures"}, dir.path());
+    const auto pictures = [&](const char* example, const char* folder = "pictures") {
+        return explain({(sourceDir / "examples" / example / "koord.txt").string(), "--svg", folder}, dir.path());
     };
     ASSERT_EQ(pictures("eleven-points").status, 0);
     EXPECT_TRUE(fs::exists(dir.path() / "pictures" / "join-003.svg"));
-    ASSERT_EQ(pictures("worked-join").status, 0);
+    ASSERT_EQ(pictures("worked-join", "pictures/").status, 0);
     EXPECT_EQ(namesIn(dir.path() / "pictures"),
               (std::set<std::string>{"records.svg", "base-001.svg", "base-002.svg", "join-001.svg", "outline.svg",
                                      "index.html"}));
