@@ -43,6 +43,9 @@ const sets = [
   ['repeated points', '300 200\n'.repeat(6) + '100 100\n500 100\n300 400\n300 200\n'],
   ['the unit square', randomSet(7, 10, 1)],
   ['a lattice', grid(12, 12, 25)],
+  ['one place, five times', '7 7\n'.repeat(5)],
+  ['points not finite', 'inf 0\n0 inf\nnan 1\n1 1\n2 2\n3 0\n-inf -inf\n'],
+  ['huge coordinates', '3e38 3e38\n-3e38 1\n0 -3e38\n1e38 0\n-0 2e-45\n'],
   [`a fresh random set (seed ${freshSeed})`, randomSet(freshSeed, 40 + (freshSeed % 80), 1000)],
 ];
 
