@@ -50,14 +50,14 @@ constexpr int usageError = 2;
 constexpr int failure = 1;
 constexpr const char* outOfMemory = "hullview-explain: out of memory\n";
 
-int fail(int status, std::string_view message) {
-    std::fprintf(stderr, "hullview-explain: %.*s\n", static_cast<int>(message.size()), message.data());
-    return status;
-}
-
-// What the tool left out, said on standard error.
+// One line on standard error: a failure, or what the tool left out.
 void note(std::string_view message) {
     std::fprintf(stderr, "hullview-explain: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+int fail(int status, std::string_view message) {
+    note(message);
+    return status;
 }
 
 // What failed, and why in the system's words.
@@ -88,6 +88,27 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
+// Before anything is told: whether the page and the folder asked for can be
+// made, their temporary places beside them taken; why not, when not.
+std::optional<std::string> prepare(const Options& options, int32_t count, StagedFile& page, StagedFolder& folder) {
+    std::string error;
+    if (options.page) {
+        if (count > pageRecordLimit)
+            return "no page made: " + pointsText(count) + " are more than a page draws (at most " +
+                   std::to_string(pageRecordLimit) + ")";
+        if (!page.prepare(*options.page, error)) return error;
+    }
+    if (options.pictureDir && !folder.prepare(*options.pictureDir, error)) return error;
+    return std::nullopt;
+}
+
+std::string pageOf(const std::string& title, const HullVertex* v, const PageData& data) {
+    std::string page;
+    TextOut html(page);
+    writePage(html, title, v, data);
+    return page;
+}
+
 int explain(const Options& options) {
     VertexArray array;
     const ReadResult read = readVertices(options.file.c_str(), array);
@@ -101,16 +122,9 @@ int explain(const Options& options) {
     }
     HullVertex* v = array.vertices;
     const int32_t count = array.vertexCount;
-    StagedFolder folder;
     StagedFile pageFile;
-    std::string error;
-    if (options.page) {
-        if (count > pageRecordLimit)
-            return fail(failure, "no page made: " + pointsText(count) + " are more than a page draws (at most " +
-                                     std::to_string(pageRecordLimit) + ")");
-        if (!pageFile.prepare(*options.page, error)) return fail(failure, error);
-    }
-    if (options.pictureDir && !folder.prepare(*options.pictureDir, error)) return fail(failure, error);
+    StagedFolder folder;
+    if (const auto error = prepare(options, count, pageFile, folder)) return fail(failure, *error);
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // the account has a buffer of its own
     TextOut out(stdout);
     sortVertices(v, count);
@@ -129,6 +143,7 @@ int explain(const Options& options) {
     }
     if (!out.flush()) return fail(failure, because("cannot write the account", out.error()));
     const std::string title = "hullview-explain: " + pointsText(count) + " of " + options.file;
+    std::string error;
     if (pictures) {
         pictures->finish(title);
         if (!folder.commit(pictures->files(), error)) return fail(failure, error);
@@ -136,12 +151,7 @@ int explain(const Options& options) {
     }
     if (frames) {
         const PageData data = frames->finish();
-        std::string page;
-        {
-            TextOut html(page);
-            writePage(html, title, v, data);
-        }
-        if (!pageFile.commit(page, error)) return fail(failure, error);
+        if (!pageFile.commit(pageOf(title, v, data), error)) return fail(failure, error);
         if (!data.notice.empty()) note(*options.page + ": " + data.notice);
     }
     return 0;
