@@ -236,7 +236,8 @@ const HullviewPage = (() => {
         if (markedLine.offsetTop < list.scrollTop || markedLine.offsetTop > list.scrollTop + list.clientHeight) markedLine.scrollIntoView({ block: 'nearest' });
       }
       const range = data.ranges[frame[F.range]];
-      $('kind').textContent = data.kinds[frame[F.kind]] + (range ? `: records ${range[0]}..${range[1]}` : '');
+      const bound = frame[F.steps] > 0 ? `, its search cut off after ${frame[F.steps]} steps` : '';
+      $('kind').textContent = data.kinds[frame[F.kind]] + (range ? `: records ${range[0]}..${range[1]}` : '') + bound;
       $('frame').textContent = `${k + 1} of ${frames.length}`;
       scrubber.value = String(k + 1);
     }

@@ -240,3 +240,24 @@ test('the pictures of --svg: no two labels overlap, and index.html loads alone',
     work.remove();
   }
 });
+
+test('a search cut off at its bound says after how many steps', async () => {
+  const work = scratch();
+  try {
+    const koord = readFileSync(join(sourceDir, 'examples/search-reaches-its-bound/koord.txt'), 'latin1');
+    const { page: file } = makePage(tools.explain, work.dir, koord);
+    const { page, problems } = await open(browser, file);
+    await page.keyboard.press('End');
+    const kinds = [];
+    for (let k = 0; k < 6; ++k) {
+      kinds.push(await page.$eval('#kind', (element) => element.textContent));
+      await page.keyboard.press('ArrowLeft');
+    }
+    // twelve records, four steps each
+    assert.ok(kinds.includes('the join fails: records 0..11, its search cut off after 48 steps'), kinds.join('; '));
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    work.remove();
+  }
+});
