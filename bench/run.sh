@@ -6,7 +6,9 @@
 # quadrilateral of the extremes; the reader against fscanf; the sort and
 # build benchmarks; the parts of the run at 10^7 points, each timed alone;
 # what fresh memory costs; the time per frame; and last the targets, each
-# with its measured value and whether it is met.
+# with its measured value and whether it is met; then the page of
+# hullview-explain --html on 10^5 points in headless chromium: its open time
+# and time per step.
 #   bench/run.sh [RUNS] [SIZES...]     default: 5 runs, 100000 1000000 10000000
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +22,8 @@ sizes=("$@")
 "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHULLVIEW_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
-  --target hullview hullview_bench baseline_hull gen_points measure_run fresh_pages frame_bench >/dev/null
+  --target hullview hullview_bench baseline_hull gen_points measure_run fresh_pages frame_bench \
+    hullview-explain hullview-points >/dev/null
 
 program="$build/src/driver/hullview"
 baseline="$build/bench/baseline_hull"
@@ -205,3 +208,26 @@ printf '  %-44s %-30s %-10s %s\n' "" measured target result
   target "peak memory at 10^7, uniform, B/point" 33 "<= 33" 2 $(bytesPerPoint uniform 10000000)
   target "peak memory at 10^7, circle, B/point" 33 "<= 33" 2 $(bytesPerPoint circle 10000000)
 }
+# The check of the finished outline may take up to a tenth of the build
+# (BM_BuildHull, which includes it; BM_OutlineCheck times it alone).
+for kind in uniform circle; do
+  label="10^7 $kind, post-build check / build"
+  check=${part["OutlineCheck $kind"]:-}
+  whole=${part["BuildHull $kind"]:-}
+  if [[ -n $check && -n $whole ]]; then
+    read -r measured result < <(awk -v c="$check" -v b="$whole" 'BEGIN { split(c, s, " "); split(b, w, " ")
+      share = 100 * s[1] / w[1]
+      printf "%.1f%%_(%.1f_of_%.0f_ms) %s\n", share, s[1], w[1], share <= 10 ? "met" : "not_met" }')
+    measured=${measured//_/ }
+    result=${result//_/ }
+  else
+    measured="not run"
+    result="-"
+  fi
+  printf '  %-44s %-30s %-10s %s\n' "$label" "$measured" "<= 10%" "$result"
+done
+
+echo
+echo "the page of hullview-explain --html in headless chromium (bench/page_bench.mjs):"
+npm ci --prefix "$root/tests/explain/browser" --no-audit --no-fund >/dev/null
+node "$root/bench/page_bench.mjs" "$build" 100000 300 | sed 's/^/  /'
