@@ -1,6 +1,11 @@
 // The plain way to the same hull, as a yardstick: read the whole file at
 // once, convert with std::from_chars, std::sort, Andrew's monotone chain.
 // Prints the number of hull vertices.
+//   baseline_hull [--akl-toussaint] [FILE]     FILE defaults to koord.txt
+// With --akl-toussaint it first drops the points strictly inside the
+// quadrilateral of the four extreme points (leftmost, lowest, rightmost,
+// highest), which cannot be corners, and sorts and chains the rest: the
+// shortcut that hullview cannot take, measured against it.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -20,9 +25,30 @@ double cross(const P& o, const P& a, const P& b) {
     return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
 }
 
+// Removes the points strictly inside the quadrilateral of the extremes.
+void discardInsideExtremes(std::vector<P>& points) {
+    if (points.empty()) return;
+    P left = points[0], low = points[0], right = points[0], high = points[0];
+    for (const P& p : points) {
+        if (p.x < left.x) left = p;
+        if (p.y < low.y) low = p;
+        if (p.x > right.x) right = p;
+        if (p.y > high.y) high = p;
+    }
+    // counter-clockwise, so the inside is left of every edge
+    std::erase_if(points, [&](const P& p) {
+        return cross(left, low, p) > 0 && cross(low, right, p) > 0 && cross(right, high, p) > 0 && cross(high, left, p) > 0;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool aklToussaint = argc > 1 && std::string(argv[1]) == "--akl-toussaint";
+    if (aklToussaint) {
+        --argc;
+        ++argv;
+    }
     std::FILE* f = std::fopen(argc > 1 ? argv[1] : "koord.txt", "rb");
     if (f == nullptr) return 1;
     std::fseek(f, 0, SEEK_END);
@@ -47,6 +73,7 @@ int main(int argc, char** argv) {
         points.push_back(P{v[0], v[1]});
     }
 
+    if (aklToussaint) discardInsideExtremes(points);
     std::sort(points.begin(), points.end(), [](const P& a, const P& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     const std::size_t n = points.size();
     if (n < 3) {

@@ -4,6 +4,7 @@
 // without any, a file of 10^6 uniform points is made in the temporary
 // directory.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,13 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/console_trace.h"
 #include "hull/build.h"
 #include "input/point_reader.h"
+#include "scene/store.h"
 
 namespace {
 
@@ -93,6 +96,24 @@ void BM_SortOneNegativeZero(benchmark::State& state) {
     timeSort(state, withZero, sortAll);
 }
 
+// The input recorded in the scene as the program records it, from the
+// unsorted records into a scene emptied before each run, so that its memory
+// is fresh each time as in the program.
+void BM_RecordInput(benchmark::State& state) {
+    const std::vector<HullVertex>& v = points(kindOf(state), countOf(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        scenePoints.clear();
+        boundsMin = initialBoundsMin;
+        boundsMax = initialBoundsMax;
+        state.ResumeTiming();
+        addPoints(v.size(), [&v](std::size_t i) { return Point{v[i].x, v[i].y}; }, colorBlack);
+        benchmark::DoNotOptimize(boundsMin);
+    }
+    scenePoints.clear();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The build after sorting, trace included, written by the program's own
 // observer through a large buffer to /dev/null, as the program's standard
 // output would be.
@@ -111,6 +132,65 @@ void BM_BuildHull(benchmark::State& state) {
     }
     std::fclose(sink);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The trace of the build of the sorted points as the pieces the hull
+// reports, in order, recorded once.
+const std::vector<std::string_view>& tracePieces(Kind kind, std::size_t n) {
+    static std::vector<std::string_view> cached[2];
+    static std::size_t cachedCount[2] = {0, 0};
+    if (cachedCount[kind] != n) {
+        struct Recorder : NoObserver {
+            std::vector<std::string_view>* pieces;
+            void trace(std::string_view piece) { pieces->push_back(piece); }
+        };
+        std::vector<HullVertex> work = sortedPoints(kind, n);
+        cached[kind].clear();
+        Recorder recorder;
+        recorder.pieces = &cached[kind];
+        buildHull(work.data(), 0, static_cast<int32_t>(n) - 1, recorder);
+        cachedCount[kind] = n;
+    }
+    return cached[kind];
+}
+
+// Standard output as the program has it, to /dev/null.
+std::FILE* openSink() {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    std::setvbuf(sink, nullptr, _IONBF, 0);
+    return sink;
+}
+
+// The trace's pieces appended through the program's observer alone, as the
+// build reports them, out of the build: what the appending costs by itself.
+void BM_TraceAppend(benchmark::State& state) {
+    const std::vector<std::string_view>& pieces = tracePieces(kindOf(state), countOf(state));
+    std::FILE* sink = openSink();
+    for (auto _ : state) {
+        ConsoleTrace trace(sink);
+        for (const std::string_view piece : pieces) trace.trace(piece);
+    }
+    std::fclose(sink);
+    state.SetLabel(std::to_string(pieces.size()) + " pieces");
+}
+
+// The same bytes copied to the stream in blocks of 64 KiB: the floor of
+// BM_TraceAppend.
+void BM_TraceBulkCopy(benchmark::State& state) {
+    std::string bytes;
+    for (const std::string_view piece : tracePieces(kindOf(state), countOf(state))) bytes += piece;
+    std::FILE* sink = openSink();
+    std::vector<char> block(std::size_t{1} << 16);
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < bytes.size(); at += block.size()) {
+            const std::size_t n = std::min(block.size(), bytes.size() - at);
+            std::memcpy(block.data(), bytes.data() + at, n);
+            fwrite_unlocked(block.data(), 1, n, sink);
+        }
+        benchmark::DoNotOptimize(block.data());
+    }
+    std::fclose(sink);
+    state.SetLabel(std::to_string(bytes.size()) + " bytes");
 }
 
 // One pass along the outline from record 0, the walk the program makes after
@@ -159,6 +239,32 @@ void BM_LinkExactHull(benchmark::State& state) {
     }
 }
 
+// The yardstick of BM_LinkExactHull: Andrew's monotone chain as the plain
+// baseline runs it (bench/baseline_hull.cpp), both chains over all the
+// sorted points into a vector, with the plain double cross product.
+void BM_PlainMonotoneChain(benchmark::State& state) {
+    const std::vector<HullVertex>& sorted = sortedPoints(kindOf(state), countOf(state));
+    const auto cross = [](const HullVertex& o, const HullVertex& a, const HullVertex& b) {
+        return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+    };
+    std::vector<HullVertex> hull(2 * sorted.size() + 1);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const std::size_t n = sorted.size();
+        k = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
+            hull[k++] = sorted[i];
+        }
+        for (std::size_t i = n - 1, lower = k + 1; i-- > 0;) {
+            while (k >= lower && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
+            hull[k++] = sorted[i];
+        }
+        benchmark::DoNotOptimize(hull.data());
+    }
+    state.SetLabel("hull " + std::to_string(k - 1));
+}
+
 // One step after the tangent walk on the sorted points, alone: the walk's
 // outline is built once, untimed (the recursion without the final check, so
 // the check sees what it sees in the program), and the step only reads it.
@@ -201,14 +307,18 @@ BENCHMARK(BM_SortOneNegativeZero)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", smallest)
     ->ComputeStatistics("max", largest);
+BENCHMARK(BM_RecordInput)->Apply(sizesAndKinds);
 BENCHMARK(BM_BuildHull)->Apply(sizesAndKinds);
 BENCHMARK(BM_OutlineCheck)->Apply(sizesAndKinds);
 BENCHMARK(BM_LinkExactHull)->Apply(sizesAndKinds);
+BENCHMARK(BM_PlainMonotoneChain)->Apply(sizesAndKinds);
 
 // Steps after the build, each alone on the finished hull of 10^7 points;
 // bench/run.sh shows each as a share of BM_BuildHull at that size, which
 // times everything buildHull does, any check at its end included.
 BENCHMARK_CAPTURE(BM_AfterBuild, walk, walkOutline)->Apply(tenMillion);
+BENCHMARK(BM_TraceAppend)->Apply(tenMillion);
+BENCHMARK(BM_TraceBulkCopy)->Apply(tenMillion);
 
 void readWithPairReader(benchmark::State& state, const std::string& path) {
     long pairs = 0;
@@ -250,6 +360,11 @@ std::string makeDefaultFile() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Large blocks from their own mappings, every time: glibc would
+    // otherwise raise its threshold for them after the first free and serve
+    // the next runs from memory already mapped, which the program, running
+    // once, never sees.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     benchmark::Initialize(&argc, argv);
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {

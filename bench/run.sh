@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Generates the benchmark inputs (into bench/data, not committed), builds in
 # Release, and prints: the program's start-up without a window against
-# qconvex and a plain baseline on the same points, with peak memory; the
-# reader against fscanf; the sort and build benchmarks; steps after the build
-# as a share of it; the time per frame; and last the targets, each with its
-# measured value and whether it is met; then the page of hullview-explain
-# --html on 10^5 points in headless chromium: its open time and time per step.
+# qconvex and a plain baseline on the same points, with peak memory, and on
+# Gaussian points against the baseline that discards the points inside the
+# quadrilateral of the extremes; the reader against fscanf; the sort and
+# build benchmarks; the parts of the run at 10^7 points, each timed alone;
+# what fresh memory costs; the time per frame; and last the targets, each
+# with its measured value and whether it is met; then the page of
+# hullview-explain --html on 10^5 points in headless chromium: its open time
+# and time per step.
 #   bench/run.sh [RUNS] [SIZES...]     default: 5 runs, 100000 1000000 10000000
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,22 +22,27 @@ sizes=("$@")
 "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHULLVIEW_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
-  --target hullview hullview_bench baseline_hull gen_points measure_run frame_bench hullview-explain hullview-points >/dev/null
+  --target hullview hullview_bench baseline_hull gen_points measure_run fresh_pages frame_bench \
+    hullview-explain hullview-points >/dev/null
 
 program="$build/src/driver/hullview"
 baseline="$build/bench/baseline_hull"
 measure="$build/bench/measure_run"
 
+largest=${sizes[-1]}
+# makeData KIND N: the points of one kind and size, made once
+makeData() {
+  local dir="$data/$1-$2"
+  if [[ ! -s "$dir/koord.txt" || ! -s "$dir/qhull.txt" ]]; then
+    mkdir -p "$dir"
+    "$build/bench/gen_points" "$1" "$2" "$dir/koord.txt" "$dir/qhull.txt"
+  fi
+}
 mkdir -p "$data"
 for kind in uniform circle; do
-  for n in "${sizes[@]}"; do
-    dir="$data/$kind-$n"
-    if [[ ! -s "$dir/koord.txt" || ! -s "$dir/qhull.txt" ]]; then
-      mkdir -p "$dir"
-      "$build/bench/gen_points" "$kind" "$n" "$dir/koord.txt" "$dir/qhull.txt"
-    fi
-  done
+  for n in "${sizes[@]}"; do makeData "$kind" "$n"; done
 done
+makeData gaussian "$largest"
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo
@@ -61,7 +69,19 @@ for kind in uniform circle; do
   done
 done
 
-largest=${sizes[-1]}
+echo
+echo "Gaussian points, $largest of them (deviation 100 about (500, 350)), $runs runs each, taking turns:"
+echo "the baseline with --akl-toussaint first drops the points strictly inside the quadrilateral of the"
+echo "four extreme points, which hullview cannot do (docs/performance.md says why)."
+dir="$data/gaussian-$largest"
+mapfile -t r < <("$measure" "$runs" "$dir" -- "$program" -- "<$dir/qhull.txt" qconvex Fx -- "$baseline" koord.txt \
+  -- "$baseline" --akl-toussaint koord.txt)
+[[ ${#r[@]} -eq 4 ]] || { echo "measure_run failed on $dir" >&2; exit 1; }
+awk -v all="${r[0]} ${r[1]} ${r[2]} ${r[3]}" 'BEGIN { split(all, f, " ")
+  printf "  hullview %.3f s [%.3f-%.3f], qconvex %.3f s, baseline %.3f s, baseline --akl-toussaint %.3f s [%.3f-%.3f]\n",
+         f[1], f[2], f[3], f[8], f[15], f[22], f[23], f[24]
+  printf "  hullview / baseline --akl-toussaint: %.2f [%.2f-%.2f] (over the rounds)\n", f[26], f[27], f[28] }'
+
 # Google Benchmark gives medians and spreads only over two repetitions or more
 reps=$(( runs > 1 ? runs : 2 ))
 echo
@@ -85,46 +105,49 @@ echo "sort and build after sorting (Google Benchmark, median of 3):"
                  for (i = 1; i <= k; ++i) { key = keys[i]; s = t["BM_StdSort", key]; r = t["BM_SortVertices", key]; b = t["BM_BuildHull", key];
                    printf "  %-16s %12.1f %15.1f %14.1f %14.2f %14.2f\n", key, s, r, b, b / s, s / r } }'
 
-# Each step after the walk is timed alone on the walk's outline: "check"
-# (BM_OutlineCheck) the check of the finished outline, "walk" the pass along
-# it (BM_AfterBuild/walk), "relink" (BM_LinkExactHull) the linking of the
-# whole array as its exact hull, which follows a check that finds a corner
-# missing. Its share is its median over the median of the whole build
-# (BM_BuildHull, which includes the check).
+# The parts of the run at 10^7 points, each timed alone, as lines
+# "NAME KIND MEDIAN MIN MAX" in ms: the input's copy into the scene
+# (BM_RecordInput), the sort (BM_SortVertices), the build after sorting with
+# its trace (BM_BuildHull, the final check and any relinking included), the
+# check of the walk's outline alone (BM_OutlineCheck), the exact linking of
+# all points that follows a check that fails (BM_LinkExactHull) against a
+# plain monotone chain over the same sorted points (BM_PlainMonotoneChain),
+# and the trace's pieces appended through the program's observer out of the
+# build (BM_TraceAppend) against the same bytes copied in blocks
+# (BM_TraceBulkCopy).
 echo
-echo "steps after the walk at 10^7 points, each alone on the walk's outline, against the whole build"
-echo "(Google Benchmark, $reps repetitions interleaved; ms: median [min-max]):"
-# lines "STEP KIND MEDIAN MIN MAX", STEP "build" for the build itself
-mapfile -t after < <(
-  "$build/bench/hullview_bench" --benchmark_filter='^BM_(BuildHull|OutlineCheck|LinkExactHull|AfterBuild/[a-z]+)/n:10000000/' \
+echo "the parts at 10^7 points, each alone (Google Benchmark, $reps repetitions interleaved; ms: median [min-max]):"
+mapfile -t parts < <(
+  "$build/bench/hullview_bench" \
+    --benchmark_filter='^BM_(RecordInput|SortVertices|BuildHull|OutlineCheck|LinkExactHull|PlainMonotoneChain|TraceAppend|TraceBulkCopy)/n:10000000/' \
     --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '/_(median|min|max)"/ { name = $1; gsub(/"/, "", name); stat = name; sub(/.*_/, "", stat); sub(/_[a-z]+$/, "", name)
-                                    n = split(name, p, "/"); step = p[1] == "BM_BuildHull" ? "build" : p[1] == "BM_OutlineCheck" ? "check" : p[1] == "BM_LinkExactHull" ? "relink" : p[2]
-                                    kind = p[n] == "circle:1" ? "circle" : "uniform"; key = step " " kind
+                                    n = split(name, p, "/"); part = p[1]; sub(/^BM_/, "", part)
+                                    kind = p[n] == "circle:1" ? "circle" : "uniform"; key = part " " kind
                                     t[key, stat] = $3; if (!(key in seen)) { seen[key] = 1; keys[++k] = key } }
              END { for (i = 1; i <= k; ++i) print keys[i], t[keys[i], "median"], t[keys[i], "min"], t[keys[i], "max"] }'
 )
-declare -A afterBuild
-for line in "${after[@]}"; do
-  read -r step kind rest <<<"$line"
-  afterBuild["$step $kind"]=$rest
+declare -A part
+for line in "${parts[@]}"; do
+  read -r name kind rest <<<"$line"
+  part["$name $kind"]=$rest
 done
 for kind in uniform circle; do
-  whole=${afterBuild["build $kind"]:-}
-  [[ -n $whole ]] || { echo "  $kind: the build benchmark did not run"; continue; }
-  for step in build $(printf '%s\n' "${after[@]}" | awk -v k="$kind" '$1 != "build" && $2 == k { print $1 }'); do
-    awk -v step="$step" -v kind="$kind" -v t="${afterBuild["$step $kind"]}" -v b="$whole" 'BEGIN {
-      split(t, s, " "); split(b, w, " ")
-      d = step == "build" ? 1 : 4
-      printf "  %-8s %-6s %10." d "f ms [%." d "f-%." d "f]", kind, step, s[1], s[2], s[3]
-      if (step != "build") printf ", %.3f%% of the build", 100 * s[1] / w[1]
-      printf "\n" }'
+  for name in RecordInput SortVertices BuildHull OutlineCheck LinkExactHull PlainMonotoneChain TraceAppend TraceBulkCopy; do
+    t=${part["$name $kind"]:-}
+    [[ -n $t ]] || continue
+    awk -v name="$name" -v kind="$kind" -v t="$t" 'BEGIN { split(t, s, " ")
+      printf "  %-8s %-20s %9.1f ms [%.1f-%.1f]\n", kind, name, s[1], s[2], s[3] }'
   done
 done
+echo "  (LinkExactHull: the exact hull of all points, which the program links only where the final check"
+echo "  finds a corner missing: on the circle, not on the uniform points)"
 
-echo "  (relink: the exact hull of all points, which the program links only where the check finds a"
-echo "  corner missing: on the circle, not on the uniform points)"
+echo
+echo "fresh memory: 320 MiB mapped and filled at once, and unmapped, on 4 KiB and on huge pages"
+echo "(bench/fresh_pages; the program keeps to 4 KiB pages, docs/performance.md says why):"
+"$build/bench/fresh_pages" 320 3
 
 echo
 echo "frame drawing under Xvfb with Mesa (immediate mode, one begin/end per point):"
@@ -140,14 +163,14 @@ target() {
   local label=$1 limit=$2 limitText=$3 decimals=$4
   shift 4
   if [[ $# -eq 0 ]]; then
-    printf '  %-40s %-30s %-16s %s\n' "$label" "not run" "$limitText" "-"
+    printf '  %-44s %-30s %-10s %s\n' "$label" "not run" "$limitText" "-"
     return
   fi
   awk -v label="$label" -v limit="$limit" -v lt="$limitText" -v d="$decimals" -v m="$1" -v lo="$2" -v hi="$3" 'BEGIN {
     measured = lo == hi ? sprintf("%." d "f", m) : sprintf("%." d "f [%." d "f-%." d "f]", m, lo, hi)
     result = m <= limit ? "met" : "not met"
     if (lo <= limit && hi > limit) result = result ", limit inside the spread"
-    printf "  %-40s %-30s %-16s %s\n", label, measured, lt, result }'
+    printf "  %-44s %-30s %-10s %s\n", label, measured, lt, result }'
 }
 
 # startupField KIND N FIELD...: the given fields (1-based) of the start-up
@@ -174,23 +197,23 @@ bytesPerPoint() {
 
 echo
 echo "targets: ratios are median [min-max] over the rounds of hullview's time over the other's in the same"
-echo "round; met when the median is within the limit. Memory: hullview's largest peak over the runs."
-printf '  %-40s %-30s %-16s %s\n' target measured limit result
+echo "round; met when the median is within the limit. Memory: hullview's largest peak over the runs, per kind."
+printf '  %-44s %-30s %-10s %s\n' "" measured target result
 # shellcheck disable=SC2046  # the measurement is meant to split into its fields
 {
-  target "10^7 uniform, hullview / qconvex" 0.33 "<= 0.33 (3x)" 3 $(startupField uniform 10000000 12 13 14)
-  target "10^6 circle, hullview / qconvex" 0.10 "<= 0.10 (10x)" 3 $(startupField circle 1000000 12 13 14)
-  target "10^7 uniform, hullview / baseline" 0.60 "<= 0.60" 3 $(startupField uniform 10000000 19 20 21)
-  target "10^7 circle, hullview / baseline" 1.0 "<= 1.0" 3 $(startupField circle 10000000 19 20 21)
-  target "10^7 uniform, peak bytes per point" 36 "<= 36" 1 $(bytesPerPoint uniform 10000000)
-  target "10^7 circle, peak bytes per point" 36 "<= 36" 1 $(bytesPerPoint circle 10000000)
+  target "10^7 uniform, hullview / qconvex" 0.33 "<= 0.33" 3 $(startupField uniform 10000000 12 13 14)
+  target "10^6 circle, hullview / qconvex" 0.07 "<= 0.07" 3 $(startupField circle 1000000 12 13 14)
+  target "10^7 uniform, hullview / plain baseline" 0.40 "<= 0.40" 3 $(startupField uniform 10000000 19 20 21)
+  target "10^7 circle, hullview / plain baseline" 0.72 "<= 0.72" 3 $(startupField circle 10000000 19 20 21)
+  target "peak memory at 10^7, uniform, B/point" 33 "<= 33" 2 $(bytesPerPoint uniform 10000000)
+  target "peak memory at 10^7, circle, B/point" 33 "<= 33" 2 $(bytesPerPoint circle 10000000)
 }
 # The check of the finished outline may take up to a tenth of the build
 # (BM_BuildHull, which includes it; BM_OutlineCheck times it alone).
 for kind in uniform circle; do
   label="10^7 $kind, post-build check / build"
-  check=${afterBuild["check $kind"]:-}
-  whole=${afterBuild["build $kind"]:-}
+  check=${part["OutlineCheck $kind"]:-}
+  whole=${part["BuildHull $kind"]:-}
   if [[ -n $check && -n $whole ]]; then
     read -r measured result < <(awk -v c="$check" -v b="$whole" 'BEGIN { split(c, s, " "); split(b, w, " ")
       share = 100 * s[1] / w[1]
@@ -201,7 +224,7 @@ for kind in uniform circle; do
     measured="not run"
     result="-"
   fi
-  printf '  %-40s %-30s %-16s %s\n' "$label" "$measured" "<= 10%" "$result"
+  printf '  %-44s %-30s %-10s %s\n' "$label" "$measured" "<= 10%" "$result"
 done
 
 echo

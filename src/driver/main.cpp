@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "driver/output_check.h"
@@ -7,11 +5,11 @@
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {
-    // The trace can run to millions of lines: buffer it in large blocks
-    // unless someone is watching it on a terminal. The buffer is given, as
-    // glibc keeps its own 4 KiB one and ignores the size when it is not.
-    static char outputBuffer[1 << 20];
-    if (!isatty(fileno(stdout))) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    // The trace, which can run to hundreds of megabytes, collects in its own
+    // buffer and goes out in large writes (ConsoleTrace); everything else is
+    // a line or two. So standard output keeps no buffer: each of those
+    // writes goes straight out, not copied through a buffer first.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     OutputCheck output(stdout);
     VertexArray array;

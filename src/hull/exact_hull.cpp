@@ -11,140 +11,143 @@
 
 namespace {
 
-// Where the two chains' stacks live: in the records' own links, which then
-// hold the finished chains. On the lower chain (0) prev leads down the stack
-// and next up it, on the upper chain (1) the other way round, which is
-// counter-clockwise on both: a record pushed sets its own link down and the
-// link up of the record it lands on.
-class LinkStacks {
-public:
-    static void push(HullVertex* v, int chain, int32_t top, int32_t i) {
-        v[i].*links[chain] = top;
-        v[top].*links[1 - chain] = i;
-    }
-    // The record under the top, given the top's record as pushed; popping
-    // leaves the popped record's links as they are.
-    static int32_t under(int chain, const HullVertex& topRecord) { return topRecord.*links[chain]; }
-    static int32_t pop(int chain, const HullVertex& topRecord) { return topRecord.*links[chain]; }
+// The stack of one chain in the records' own links, which then hold the
+// finished chain: on the lower chain (Turn 1) prev leads down the stack and
+// next up it, on the upper chain (Turn -1) the other way round, which is
+// counter-clockwise on both. A record pushed sets its own link down and the
+// link up of the record it lands on; popping changes no link.
+template <int Turn>
+struct LinkStack {
+    static constexpr int32_t HullVertex::*down = Turn > 0 ? &HullVertex::prev : &HullVertex::next;
+    static constexpr int32_t HullVertex::*up = Turn > 0 ? &HullVertex::next : &HullVertex::prev;
 
-private:
-    static constexpr int32_t HullVertex::*links[2] = {&HullVertex::prev, &HullVertex::next};
+    static void push(HullVertex* v, int32_t top, int32_t i) {
+        v[i].*down = top;
+        v[top].*up = i;
+    }
+    static void pop() {}
+    static int32_t under(const HullVertex* v, int32_t at) { return v[at].*down; }
 };
 
-// Where the two chains' stacks live for a check that must not touch the
-// links: scratch vectors, bottom first.
-class VectorStacks {
+// The stack of one chain for a check that must not touch the links: a
+// scratch vector, bottom first.
+class VectorStack {
 public:
-    explicit VectorStacks(int32_t bottom) : items_{{bottom}, {bottom}} {}
+    explicit VectorStack(int32_t bottom) : items_{bottom} {}
 
-    void push(const HullVertex*, int chain, int32_t, int32_t i) { items_[chain].push_back(i); }
-    int32_t under(int chain, const HullVertex&) const { return items_[chain][items_[chain].size() - 2]; }
-    int32_t pop(int chain, const HullVertex&) {
-        items_[chain].pop_back();
-        return items_[chain].back();
-    }
-    std::vector<int32_t>& items(int chain) { return items_[chain]; }
+    void push(const HullVertex*, int32_t, int32_t i) { items_.push_back(i); }
+    void pop() { items_.pop_back(); }
+    int32_t under(const HullVertex*, int32_t) const { return items_[items_.size() - 2]; }
+    std::vector<int32_t>& items() { return items_; }
 
 private:
-    std::vector<int32_t> items_[2];
+    std::vector<int32_t> items_;
 };
 
-// The two chains of Andrew's monotone chain, lower (0) and upper (1), from
-// the first record of a sorted run. Each pops what does not turn strictly
-// its way, so points on an edge leave it, and a copy of the top takes its
-// place: the last copy of a corner stays. Each keeps its top two records at
-// hand, so a step of it waits for no load but the new record's.
-//
-// The chains are told apart by an index passed to each step rather than
-// kept in each chain, and their turn follows from it: so it stays in a
-// register, as does everything a step derives from it.
-template <typename Stacks>
-class MonotoneChains {
+// One chain of Andrew's monotone chain over sorted records, from `bottom`:
+// the lower one (Turn 1, left turns) or the upper one (Turn -1, right
+// turns). It pops what does not turn strictly its way, so points on an edge
+// leave it, and a copy of the top takes its place: the last copy of a
+// corner stays. Its top two records are kept at hand by value, so a step
+// waits for no load but the new record's, and a chain that is a local of
+// its loop stays in registers.
+template <int Turn, typename Stack>
+class Chain {
 public:
-    MonotoneChains(const HullVertex* v, int32_t bottom, Stacks stacks)
-        : stacks_(std::move(stacks)), tops_{{bottom, v[bottom], v[bottom]}, {bottom, v[bottom], v[bottom]}} {}
+    Chain(const HullVertex* v, int32_t bottom, Stack stack)
+        : stack_(std::move(stack)), bottom_(bottom), top_(bottom), below_(bottom), topRecord_(v[bottom]),
+          belowRecord_(v[bottom]) {}
 
-    // Record i of v on the given chain, which starts at record `bottom`.
-    // Always inlined, as is the pop: a call would hand the chains' address
-    // to the callee, and the caller would then have to assume every write
-    // through v may change them.
+    // Record i of v onto the chain. Always inlined, with the pop: a call
+    // would hand the chain's address to the callee, and the caller would
+    // then have to assume every write through v may change it.
     template <typename Vertex>
-    [[gnu::always_inline]] void add(Vertex* v, int32_t bottom, int32_t i, int chain) {
-        const int turn = chain == 0 ? 1 : -1;  // left turns on the lower chain, right on the upper
-        Top& c = tops_[chain];
-        const HullVertex& record = v[i];
-        if (c.top != bottom && samePosition(c.topRecord, record)) {
-            pop(v, bottom, chain);
+    [[gnu::always_inline]] void add(Vertex* v, int32_t i) {
+        // the position alone: a load of the whole record would wait for the
+        // store to its links that the step before may just have made
+        const HullVertex record{v[i].x, v[i].y, noLink, noLink};
+        if (top_ != bottom_ && samePosition(topRecord_, record)) {
+            pop(v);
         } else {
-            while (c.top != bottom && turn * exactOrientation(c.belowRecord, c.topRecord, record) <= 0)
-                pop(v, bottom, chain);
+            while (top_ != bottom_ && Turn * exactOrientation(belowRecord_, topRecord_, record) <= 0) pop(v);
         }
-        stacks_.push(v, chain, c.top, i);
-        c.belowRecord = c.topRecord;
-        c.topRecord = v[i];
-        c.top = i;
+        stack_.push(v, top_, i);
+        below_ = top_;
+        belowRecord_ = topRecord_;
+        top_ = i;
+        topRecord_ = record;
     }
 
-    Stacks& stacks() { return stacks_; }
+    Stack& stack() { return stack_; }
 
 private:
-    [[gnu::always_inline]] void pop(const HullVertex* v, int32_t bottom, int chain) {
-        Top& c = tops_[chain];
-        c.top = stacks_.pop(chain, c.topRecord);
-        c.topRecord = c.belowRecord;
-        if (c.top != bottom) c.belowRecord = v[stacks_.under(chain, c.topRecord)];
-    }
-
-    struct Top {
-        int32_t top;
-        HullVertex topRecord;
-        HullVertex belowRecord;  // the record under the top, when the top is not the bottom
-    };
-
-    Stacks stacks_;
-    Top tops_[2];
-};
-
-// The records lo + 1 .. hi - 1 of a range, for a range-for.
-struct InnerRecords {
-    struct Iterator {
-        int32_t at;
-        int32_t operator*() const { return at; }
-        Iterator& operator++() {
-            ++at;
-            return *this;
+    [[gnu::always_inline]] void pop(const HullVertex* v) {
+        stack_.pop();
+        top_ = below_;
+        topRecord_ = belowRecord_;
+        if (top_ != bottom_) {
+            below_ = stack_.under(v, top_);
+            belowRecord_ = v[below_];
         }
-        bool operator!=(const Iterator& other) const { return at != other.at; }
-    };
-    int32_t lo;
-    int32_t hi;
-    Iterator begin() const { return {lo + 1}; }
-    Iterator end() const { return {hi > lo ? hi : lo + 1}; }
+    }
+
+    Stack stack_;
+    int32_t bottom_;
+    int32_t top_;
+    int32_t below_;  // the record under the top, when the top is not the bottom
+    HullVertex topRecord_;
+    HullVertex belowRecord_;
 };
 
-// The exact hull's two chains over sorted records: `first`, the `middle`
-// ones in order, then `last`. A record strictly below the line from first
-// to last can be a corner only of the lower chain, one strictly above only
+// a where `condition` holds, b elsewhere, by masks: compilers turn a plain
+// choice into a branch, which mispredicts where the condition is as good
+// as random.
+inline int32_t select(bool condition, int32_t a, int32_t b) {
+    const int32_t mask = -int32_t(condition);
+    return (a & mask) | (b & ~mask);
+}
+
+// A record strictly below the line from the first record of a sorted run to
+// its last can be a corner only of the lower chain, one strictly above only
 // of the upper, one on it of neither; so each record goes through one chain
-// at most. The two chains share one code path, told apart by an index
-// rather than a branch: which one a record joins is as good as random. Both
-// end on last. `meet` sees each middle record before it goes anywhere.
-// The chains live here rather than with the caller: no pointer to them
-// leaves, so the compiler knows the writes through v leave them alone and
-// need not reload them after each one.
-template <typename Vertex, typename Stacks, typename Records, typename Meet>
-Stacks monotoneChains(Vertex* v, int32_t first, int32_t last, const Records& middle, Stacks stacks, Meet meet) {
-    MonotoneChains<Stacks> chains(v, first, std::move(stacks));
-    const HullVertex& from = v[first];
-    const HullVertex& to = v[last];
-    for (const int32_t i : middle) {
+// at most.
+//
+// The first pass of the linking: the records strictly between first and
+// last threaded by prev into two lists in record order, the lower one from
+// first's prev and the upper one from last's, each ended by last. Every
+// record's next is first, as is the prev of a record on the line. Which
+// list a record joins is as good as random: the choice selects the record
+// whose prev is written, with no branch.
+void threadChains(HullVertex* v, int32_t first, int32_t last) {
+    const HullVertex from = v[first];
+    const HullVertex to = v[last];
+    int32_t lowerTail = first;
+    int32_t upperTail = last;
+    for (int32_t i = first + 1; i < last; ++i) {
         const int side = exactOrientation(from, to, v[i]);
-        meet(i);
-        if (side != 0) chains.add(v, first, i, side > 0);
+        // a record on the line writes its own prev, which the next line sets again
+        v[select(side < 0, lowerTail, select(side > 0, upperTail, i))].prev = i;
+        v[i].prev = v[i].next = first;
+        lowerTail = select(side < 0, i, lowerTail);
+        upperTail = select(side > 0, i, upperTail);
     }
-    chains.add(v, first, last, 0);
-    chains.add(v, first, last, 1);
-    return std::move(chains.stacks());
+    v[lowerTail].prev = last;
+    v[upperTail].prev = last;
+}
+
+// The second pass for one chain: its list from `head` on, then last. Once
+// a record is pushed, its link up the chain goes back to first, as the
+// first pass left its other link, until a record is pushed onto it.
+template <int Turn>
+void linkChain(HullVertex* v, int32_t first, int32_t head, int32_t last) {
+    Chain<Turn, LinkStack<Turn>> chain(v, first, LinkStack<Turn>{});
+    for (int32_t i = head; i != last;) {
+        const int32_t following = v[i].prev;
+        chain.add(v, i);
+        v[i].*LinkStack<Turn>::up = first;
+        i = following;
+    }
+    chain.add(v, last);
 }
 
 }  // namespace
@@ -153,7 +156,11 @@ void linkExactHull(HullVertex* v, int32_t lo, int32_t hi) {
     // The chains run through the links, so when hi is pushed on both they
     // are linked both ways and close through lo and hi. Records popped or
     // never pushed keep links to records in the range.
-    monotoneChains(v, lo, hi, InnerRecords{lo, hi}, LinkStacks{}, [v, lo](int32_t i) { v[i].prev = v[i].next = lo; });
+    threadChains(v, lo, hi);
+    const int32_t lowerHead = v[lo].prev;  // both read before the chains link lo and hi
+    const int32_t upperHead = v[hi].prev;
+    linkChain<1>(v, lo, lowerHead, hi);
+    linkChain<-1>(v, lo, upperHead, hi);
 }
 
 namespace {
@@ -188,11 +195,17 @@ struct Chains {
 Chains hullOf(const HullVertex* v, const std::vector<int32_t>& sorted) {
     const int32_t first = sorted.front();
     const int32_t last = sorted.back();
-    VectorStacks stacks =
-        monotoneChains(v, first, last, std::span(sorted).subspan(1, sorted.size() - 2), VectorStacks(first), [](int32_t) {});
-    Chains hull{std::move(stacks.items(0)), std::move(stacks.items(1))};
-    if (samePosition(v[first], v[last])) hull = Chains{{first}, {first}};
-    return hull;
+    Chain<1, VectorStack> lower(v, first, VectorStack(first));
+    Chain<-1, VectorStack> upper(v, first, VectorStack(first));
+    for (const int32_t i : std::span(sorted).subspan(1, sorted.size() - 2)) {
+        const int side = exactOrientation(v[first], v[last], v[i]);
+        if (side < 0) lower.add(v, i);
+        if (side > 0) upper.add(v, i);
+    }
+    lower.add(v, last);
+    upper.add(v, last);
+    if (samePosition(v[first], v[last])) return Chains{{first}, {first}};
+    return Chains{std::move(lower.stack().items()), std::move(upper.stack().items())};
 }
 
 // The corners counter-clockwise from the first record; one or two when all

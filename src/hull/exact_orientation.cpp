@@ -14,13 +14,13 @@ inline void twoSum(double a, double b, double& sum, double& error) {
 
 }  // namespace
 
-int expansionSign(const HullVertex& a, const HullVertex& b, const HullVertex& c) {
+int expansionSign(float ax, float ay, float bx, float by, float cx, float cy) {
     // det = ax(by - cy) + bx(cy - ay) + cx(ay - by), multiplied out. A product
     // of two floats has at most 48 significant bits and an exponent well
     // inside double's range, so each product is exact.
     const double products[6] = {
-        double(a.x) * b.y, -(double(a.x) * c.y), double(b.x) * c.y,
-        -(double(b.x) * a.y), double(c.x) * a.y, -(double(c.x) * b.y),
+        double(ax) * by, -(double(ax) * cy), double(bx) * cy,
+        -(double(bx) * ay), double(cx) * ay, -(double(cx) * by),
     };
     // Grow an expansion one product at a time: its components never overlap
     // and rise in magnitude, so the last non-zero one has the sign of the

@@ -23,8 +23,10 @@ namespace orientation_detail {
 inline constexpr double filterBound = (3.0 + 16.0 * 0x1p-53) * 0x1p-53;
 
 // The exact sign from the six products of the expanded determinant, each
-// exact in double, summed without error.
-int expansionSign(const HullVertex& a, const HullVertex& b, const HullVertex& c);
+// exact in double, summed without error. The coordinates come by value:
+// a caller's records then need no address, and can stay in registers on
+// the way that does not come here.
+int expansionSign(float ax, float ay, float bx, float by, float cx, float cy);
 
 }  // namespace orientation_detail
 
@@ -41,5 +43,5 @@ inline int exactOrientation(const HullVertex& a, const HullVertex& b, const Hull
     const int sign = int(det > bound) - int(det < -bound);
     if (sign != 0) [[likely]] return sign;
     if (bound == 0) return 0;  // both products exactly zero
-    return orientation_detail::expansionSign(a, b, c);
+    return orientation_detail::expansionSign(a.x, a.y, b.x, b.y, c.x, c.y);
 }

@@ -82,12 +82,12 @@ inline Verdict search(const HullVertex* v, int64_t stepLimit, TangentSearch& s, 
     while (s.upperLeftMoved || s.upperRightMoved) {
         if (steps >= stepLimit) return cutOff(Search::upper, steps);
         if (s.upperLeftMoved) {
-            observer.trace("gore levo\n");
+            observer.trace(upperLeftLine);
             upperLeft();
             ++steps;
         }
         if (s.upperRightMoved) {
-            observer.trace("gore desno\n");
+            observer.trace(upperRightLine);
             upperRight();
             ++steps;
         }

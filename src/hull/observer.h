@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -57,12 +58,37 @@ enum class JoinFailure {
     hiCutOff,        // the relinking would leave record hi off the outline
 };
 
+// The pieces of the console trace. Each starts a slot of traceSlotBytes
+// that may be read whole, so that an observer may copy every piece as one
+// copy of one size, whatever its length.
+inline constexpr std::size_t traceSlotBytes = 16;
+
+namespace trace_detail {
+
+struct Slots {
+    char upperLeft[traceSlotBytes];
+    char upperRight[traceSlotBytes];
+    char digits[10][traceSlotBytes];
+};
+
+inline constexpr Slots slots{"gore levo\n", "gore desno\n", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}};
+
+}  // namespace trace_detail
+
+// Before each further attempt to move the upper tangent's left end, and its right end.
+inline constexpr std::string_view upperLeftLine{trace_detail::slots.upperLeft, 10};
+inline constexpr std::string_view upperRightLine{trace_detail::slots.upperRight, 11};
+
+// The digit of a classification code, 0..9.
+constexpr std::string_view codeDigit(int code) { return std::string_view{trace_detail::slots.digits[code], 1}; }
+
 struct NoObserver {
     static constexpr bool watching = false;
 
     // A piece of the console trace, exactly the bytes the program prints:
-    // "gore levo\n", "gore desno\n", or one digit. Pieces reported since the
-    // previous step event belong to the next step.
+    // "gore levo\n", "gore desno\n", or one digit, each at the start of its
+    // slot (see traceSlotBytes). Pieces reported since the previous step
+    // event belong to the next step.
     void trace(std::string_view /*piece*/) {}
 
     // Records lo..hi (two or three) have just been linked as a base case.

@@ -23,8 +23,6 @@ inline bool isInward(const HullVertex& to, const HullVertex& end) {
     return Left ? to.x > end.x : to.x < end.x;
 }
 
-inline constexpr std::string_view digits = "0123456789";
-
 // The side classes whose code the upper-left step writes, 6 to 9, one bit
 // each: the test costs a shift, the code is worked out only to be written.
 inline constexpr uint16_t digitSides = [] {
@@ -58,7 +56,7 @@ template <TangentEnd End, typename Observer>
     const bool moved = rule != StepRule::stay && (!onlyInward(rule) || inward);
     // codes 6..9 (prev above, or prev on the line and next above) always move
     if constexpr (End == TangentEnd::upperLeft) {
-        if ((digitSides >> sides.bits) & 1) observer.trace(std::string_view(&digits[tangentCode(sides)], 1));
+        if ((digitSides >> sides.bits) & 1) observer.trace(codeDigit(tangentCode(sides)));
     }
     if constexpr (Observer::watching)
         observer.step(v, StepEvent{End, fixedEnd, from, moved ? to : from, tangentCode(sides), rule,

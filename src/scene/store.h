@@ -49,7 +49,10 @@ struct Circle {
 // live in blocks that are never moved or copied, so the list appends in
 // constant time and its peak memory is what its elements need. Blocks
 // double from 4 KiB, which keeps small scenes small, up to 2 MiB; from
-// then on every block is 2 MiB.
+// then on every block is 2 MiB. A batch appended at once gets the rest of
+// the last block and then, for what is left, one block of exactly its size:
+// one allocation, and one page of the allocator's bookkeeping, instead of
+// one per 2 MiB.
 template <typename T>
 class BlockList {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -107,22 +110,23 @@ public:
     ~BlockList() { clear(); }
 
     void push_back(const T& item) {
-        if (end_ == limit_) addBlock();
+        if (end_ == limit_) addBlock(1);
         ::new (static_cast<void*>(end_)) T(item);
         ++end_;
     }
 
     // Appends `count` elements at once: fill(out, first, n) constructs the
     // elements first .. first + n - 1 of the batch at out, one call per
-    // stretch of a block. Long stretches are prefaulted just before they
-    // are filled, which maps exactly what is written. A failed allocation
-    // leaves the list holding the stretches filled before it.
+    // stretch of at most 2 MiB: the rest of the last block, then a block for
+    // all that is left. Long stretches are prefaulted just before they are
+    // filled, which maps exactly what is written. A failed allocation leaves
+    // the list holding the stretches filled before it.
     template <typename Fill>
     void append(std::size_t count, Fill fill) {
         std::size_t done = 0;
         while (done < count) {
-            if (end_ == limit_) addBlock();
-            const std::size_t n = std::min(count - done, static_cast<std::size_t>(limit_ - end_));
+            if (end_ == limit_) addBlock(count - done);
+            const std::size_t n = std::min({count - done, static_cast<std::size_t>(limit_ - end_), stretch});
             if (n * sizeof(T) >= prefaultBytes) prefaultPages(end_, n * sizeof(T));
             fill(end_, done, n);
             end_ += n;
@@ -152,11 +156,18 @@ private:
     static constexpr std::size_t doublings = 9;
     static constexpr std::size_t largestBlockBytes = firstBlockBytes << doublings;  // 2 MiB
     static constexpr std::size_t prefaultBytes = std::size_t{64} << 10;
+    // A batch is mapped and filled a stretch at a time, so that the pages
+    // the kernel has just zeroed are still in the cache when they are filled.
+    static constexpr std::size_t stretch = std::max<std::size_t>(1, largestBlockBytes / sizeof(T));
 
-    void addBlock() {
+    // A block for at least `wanted` more elements: the next of the growth,
+    // or one of exactly `wanted` when that is more.
+    void addBlock(std::size_t wanted) {
         const std::size_t n = blocks_.size();
         const std::size_t bytes = n < doublings ? firstBlockBytes << n : largestBlockBytes;
-        const std::size_t capacity = std::max<std::size_t>(1, bytes / sizeof(T));
+        const std::size_t grown = std::max<std::size_t>(1, bytes / sizeof(T));
+        const std::size_t capacity = std::max(wanted, grown);
+        if (capacity > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) throw std::bad_alloc();
         // Room for the entry first, so that nothing can fail once the block is taken.
         if (blocks_.size() == blocks_.capacity()) blocks_.reserve(std::max<std::size_t>(16, 2 * n));
         T* data = static_cast<T*>(::operator new(capacity * sizeof(T)));

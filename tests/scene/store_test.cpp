@@ -125,6 +125,7 @@ struct BulkCase {
     const char* name;
     size_t before;  // points added one by one first
     std::function<std::vector<Point>()> points;
+    size_t after = 0;  // and one by one after the batch
     friend void PrintTo(const BulkCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -151,11 +152,13 @@ TEST_P(AddPoints, RecordsAndBoundsExactlyWhatOneCallPerPointWould) {
     const std::vector<Point> points = c.points();
     for (size_t i = 0; i < c.before; ++i) addPoint(Point{float(i), 1}, colorRed);
     for (const Point& p : points) addPoint(p, colorBlack);
+    for (size_t i = 0; i < c.after; ++i) addPoint(Point{2, float(i)}, colorBlue);
     const Recorded oneByOne = recorded();
 
     resetScene();
     for (size_t i = 0; i < c.before; ++i) addPoint(Point{float(i), 1}, colorRed);
     addPoints(points.size(), [&](size_t i) { return points[i]; }, colorBlack);
+    for (size_t i = 0; i < c.after; ++i) addPoint(Point{2, float(i)}, colorBlue);
     const Recorded atOnce = recorded();
 
     ASSERT_EQ(atOnce.points.size(), oneByOne.points.size());
@@ -188,7 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
         BulkCase{"NaNNeverBecomesABound", 0,
                  [] { return std::vector<Point>{{nan, 5}, {3, nan}, {nan, nan}, {-inf, inf}, {2000, 900}}; }},
         BulkCase{"AfterPointsAddedOneByOne", 300, [] { return randomPoints(1000); }},
-        BulkCase{"AcrossEverySizeOfBlock", 7, [] { return randomPoints(400000); }}),
+        BulkCase{"AcrossEverySizeOfBlock", 7, [] { return randomPoints(400000); }},
+        // the first block holds 256 points: the batch ends exactly at its end
+        BulkCase{"FillsTheFirstBlockExactly", 6, [] { return randomPoints(250); }, 1},
+        // more than the next block of the growth would hold: a block of the
+        // batch's own size, and the growth goes on after it
+        BulkCase{"OwnBlockThenOneByOne", 7, [] { return randomPoints(100000); }, 3000},
+        BulkCase{"OwnBlockForAnEmptyList", 0, [] { return randomPoints(257); }, 600}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenePoint, MadeFromXAndYAloneIsFlatAndBlack) {
