@@ -9,6 +9,9 @@
 // fscanf(file, "%f %f", &x, &y) does with glibc: the same characters make up
 // a number (partial tokens such as "1e" or "0x1p" included), the same prefix
 // of them is converted, correctly rounded, and the same bad tokens fail.
+// Correctly rounded hex floats too, which glibc's are not always (some below
+// the normal range are one unit off): so the same text reads alike wherever
+// the reader runs.
 // It reads the file in large chunks and tokenizes them itself, because
 // fscanf costs several times more than the rest of the start-up; the usual
 // short decimals it takes from masks over sixteen bytes at a time.
