@@ -4,7 +4,8 @@
 # qconvex and a plain baseline on the same points, with peak memory; the
 # reader against fscanf; the sort and build benchmarks; steps after the build
 # as a share of it; the time per frame; and last the targets, each with its
-# measured value and whether it is met.
+# measured value and whether it is met; then the page of hullview-explain
+# --html on 10^5 points in headless chromium: its open time and time per step.
 #   bench/run.sh [RUNS] [SIZES...]     default: 5 runs, 100000 1000000 10000000
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +19,7 @@ sizes=("$@")
 "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHULLVIEW_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" \
-  --target hullview hullview_bench baseline_hull gen_points measure_run frame_bench >/dev/null
+  --target hullview hullview_bench baseline_hull gen_points measure_run frame_bench hullview-explain hullview-points >/dev/null
 
 program="$build/src/driver/hullview"
 baseline="$build/bench/baseline_hull"
@@ -202,3 +203,8 @@ for kind in uniform circle; do
   fi
   printf '  %-40s %-30s %-16s %s\n' "$label" "$measured" "<= 10%" "$result"
 done
+
+echo
+echo "the page of hullview-explain --html in headless chromium (bench/page_bench.mjs):"
+npm ci --prefix "$root/tests/explain/browser" --no-audit --no-fund >/dev/null
+node "$root/bench/page_bench.mjs" "$build" 100000 300 | sed 's/^/  /'

@@ -18,6 +18,8 @@ test=(
   clang libclang-rt-14-dev
   qhull-bin
   librsvg2-bin chromium fonts-dejavu-core libpng-dev
+  nodejs firefox-esr
+  wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
   man-db groff
 )
 
@@ -31,6 +33,9 @@ for group in "$@"; do
     *) echo "install-deps.sh: no group '$group' (view, headless, test)" >&2; exit 2 ;;
   esac
 done
+
+# npm comes with some builds of nodejs and is a package of its own in Debian's
+if [[ " ${packages[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of hullview-explain: builds it, explains
-# examples/worked-join with --svg, and renders its join and its outline with
+# examples/worked-join with --svg and renders its join and its outline with
 # rsvg-convert as docs/explain-worked-join.png and
-# docs/explain-worked-join-outline.png. Needs rsvg-convert (librsvg2-bin).
+# docs/explain-worked-join-outline.png; then makes the page of
+# examples/eleven-points with --html and takes a screenshot of one step of
+# it in headless chromium, docs/explain-page.png. Needs rsvg-convert
+# (librsvg2-bin), chromium and node (scripts/install-deps.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,7 +14,12 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j 8 --target hullview-explain
 pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT
-build/src/explain/hullview-explain examples/worked-join/koord.txt --svg "$pictures" >/dev/null
-rsvg-convert "$pictures/join-001.svg" -o docs/explain-worked-join.png
-rsvg-convert "$pictures/outline.svg" -o docs/explain-worked-join-outline.png
-echo "wrote docs/explain-worked-join.png and docs/explain-worked-join-outline.png"
+build/src/explain/hullview-explain examples/worked-join/koord.txt --svg "$pictures/svg" >/dev/null
+rsvg-convert "$pictures/svg/join-001.svg" -o docs/explain-worked-join.png
+rsvg-convert "$pictures/svg/outline.svg" -o docs/explain-worked-join-outline.png
+# the page's title names the file as given: the example's, from the root
+build/src/explain/hullview-explain examples/eleven-points/koord.txt --html "$pictures/page.html" >/dev/null
+[[ -d tests/explain/browser/node_modules ]] || npm ci --prefix tests/explain/browser --no-audit --no-fund
+# frame 31: a step of the top join, the upper-left end moving on code 7
+node scripts/page-screenshot.mjs "$pictures/page.html" 31 docs/explain-page.png
+echo "wrote docs/explain-worked-join.png, docs/explain-worked-join-outline.png and docs/explain-page.png"

@@ -18,6 +18,8 @@ std::string_view codeMeaning(int code) {
 
 std::string pointsText(int32_t count) { return std::to_string(count) + (count == 1 ? " point" : " points"); }
 
+std::string consoleCountLine(int32_t count) { return "\nuneto: " + std::to_string(count); }
+
 std::string_view endName(TangentEnd end) {
     switch (end) {
         case TangentEnd::upperLeft: return "upper left";
@@ -47,8 +49,7 @@ void Account::cycleFrom(const HullVertex* v, int32_t start, int32_t lo, int32_t 
 
 void Account::records(const HullVertex* v, int32_t count) {
     out_ << pointsText(count) << " read (hullview prints ";
-    const std::string countLine = "\nuneto: " + std::to_string(count);
-    writeQuoted(out_, countLine);
+    writeQuoted(out_, consoleCountLine(count));
     out_ << ", and its trace follows on that line)\n";
     out_ << "sorted by x, then y; every line below names the records by these numbers:\n";
     for (int32_t i = 0; i < count; ++i) {
@@ -176,22 +177,25 @@ void Account::finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept)
     std::sort(walkOutline_.begin(), walkOutline_.end(), sortsBefore);
 }
 
+void Account::exactHullLinked(const HullVertex* v, int32_t lo, int32_t hi) {
+    if (walkOutline_.empty()) return;
+    out_ << "  missed:";
+    bool first = true;
+    for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) {
+        const auto at = std::lower_bound(walkOutline_.begin(), walkOutline_.end(), v[i], sortsBefore);
+        if (at != walkOutline_.end() && samePosition(*at, v[i])) continue;
+        out_ << (first ? " " : ", ");
+        record(v, i);
+        first = false;
+    }
+    out_ << "\n  so the walk's outline is replaced by the exact hull, corners only\n";
+    walkOutline_.clear();
+}
+
 void Account::buildEnds(const HullVertex* v, int32_t lo, int32_t hi) {
+    exactHullLinked(v, lo, hi);
     std::vector<int32_t> outline;
     for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) outline.push_back(i);
-    if (!walkOutline_.empty()) {
-        out_ << "  missed:";
-        bool first = true;
-        for (const int32_t i : outline) {
-            const auto at = std::lower_bound(walkOutline_.begin(), walkOutline_.end(), v[i], sortsBefore);
-            if (at != walkOutline_.end() && samePosition(*at, v[i])) continue;
-            out_ << (first ? " " : ", ");
-            record(v, i);
-            first = false;
-        }
-        out_ << "\n  so the walk's outline is replaced by the exact hull, corners only\n";
-        walkOutline_.clear();
-    }
     out_ << "outline, counter-clockwise from record " << lo << " as the window draws it (" << outline.size()
          << " records):\n";
     for (const int32_t i : outline) {

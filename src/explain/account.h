@@ -16,6 +16,9 @@ std::string_view codeMeaning(int code);
 // "1 point", "2 points".
 std::string pointsText(int32_t count);
 
+// What hullview prints before its trace: "\nuneto: " and the count.
+std::string consoleCountLine(int32_t count);
+
 // "upper left", "upper right", "lower left", "lower right".
 std::string_view endName(TangentEnd end);
 
@@ -40,6 +43,10 @@ public:
     void joinFails(const HullVertex* v, int32_t lo, int32_t hi, JoinFailure failure);
     void joinEnds(const HullVertex* v, int32_t lo, int32_t hi);
     void finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept);
+    // After a final check that did not keep the walk's outline: the corners
+    // it missed. Called for a failed join's range too, where it says nothing.
+    void exactHullLinked(const HullVertex* v, int32_t lo, int32_t hi);
+    // The outline, after the corners missed if exactHullLinked has not told them.
     void buildEnds(const HullVertex* v, int32_t lo, int32_t hi);
 
 private:

@@ -9,7 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "explain/census.h"
 #include "explain/explainer.h"
+#include "explain/frames.h"
+#include "explain/output_files.h"
+#include "explain/page.h"
 #include "explain/picture_book.h"
 #include "explain/text_out.h"
 #include "hull/build.h"
@@ -19,22 +23,26 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: hullview-explain [FILE] [--svg DIR] [--help]\n"
+    "usage: hullview-explain [FILE] [--html PAGE] [--svg DIR] [--help]\n"
     "Tells how hullview builds the convex hull of the points in FILE (koord.txt in\n"
     "the current directory by default), read, sorted and built by hullview's own\n"
     "code: the sorted records, every base case, every step of every tangent search\n"
     "with its code and the trace it printed, every join's tangents and cut-off\n"
     "records, failed joins, the final check and the outline.\n"
-    "  --svg DIR  also write into DIR (created if missing) one picture per join\n"
-    "             (the first 200 joins of at most 256 records), one of the final\n"
-    "             outline, and index.html, which shows them beside the account\n"
+    "  --html PAGE  also write PAGE, one HTML file that steps through the build\n"
+    "             frame by frame in a browser (keys: arrows, Page Up/Down, Home,\n"
+    "             End, Space); a large build's deeper joins are each one frame\n"
+    "  --svg DIR  also write DIR, made anew: a picture of the records, of each\n"
+    "             base case and join (those of the top depths, at most 200), of\n"
+    "             the outline, and index.html, which shows them beside the account\n"
     "  -h, --help print this text and exit\n"
-    "Exit status: 0 done; 1 FILE cannot be read, DIR cannot be used, a write\n"
+    "Exit status: 0 done; 1 FILE cannot be read, PAGE or DIR cannot be made, a write\n"
     "failed or memory ran out; 2 bad usage.\n";
 
 struct Options {
     std::string file = "koord.txt";
     std::optional<std::string> pictureDir;
+    std::optional<std::string> page;
     bool help = false;
 };
 
@@ -42,8 +50,13 @@ constexpr int usageError = 2;
 constexpr int failure = 1;
 constexpr const char* outOfMemory = "hullview-explain: out of memory\n";
 
-int fail(int status, std::string_view message) {
+// One line on standard error: a failure, or what the tool left out.
+void note(std::string_view message) {
     std::fprintf(stderr, "hullview-explain: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+int fail(int status, std::string_view message) {
+    note(message);
     return status;
 }
 
@@ -60,6 +73,9 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
         } else if (arg == "--svg") {
             if (k + 1 >= argc) return "--svg needs a folder (see --help)";
             options.pictureDir = argv[++k];
+        } else if (arg == "--html") {
+            if (k + 1 >= argc) return "--html needs a file (see --help)";
+            options.page = argv[++k];
         } else if (arg.size() > 1 && arg[0] == '-') {
             return "unknown option '" + std::string(arg) + "' (see --help)";
         } else if (fileGiven) {
@@ -70,6 +86,27 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
         }
     }
     return std::nullopt;
+}
+
+// Before anything is told: whether the page and the folder asked for can be
+// made, their temporary places beside them taken; why not, when not.
+std::optional<std::string> prepare(const Options& options, int32_t count, StagedFile& page, StagedFolder& folder) {
+    std::string error;
+    if (options.page) {
+        if (count > pageRecordLimit)
+            return "no page made: " + pointsText(count) + " are more than a page draws (at most " +
+                   std::to_string(pageRecordLimit) + ")";
+        if (!page.prepare(*options.page, error)) return error;
+    }
+    if (options.pictureDir && !folder.prepare(*options.pictureDir, error)) return error;
+    return std::nullopt;
+}
+
+std::string pageOf(const std::string& title, const HullVertex* v, const PageData& data) {
+    std::string page;
+    TextOut html(page);
+    writePage(html, title, v, data);
+    return page;
 }
 
 int explain(const Options& options) {
@@ -83,29 +120,39 @@ int explain(const Options& options) {
         case ReadResult::allocationFailed: return fail(failure, "out of memory reading " + options.file);
         case ReadResult::ok: break;
     }
-    std::optional<PictureBook> pictures;
-    if (options.pictureDir) {
-        std::string error;
-        if (!prepareFolder(*options.pictureDir, error)) return fail(failure, error);
-        pictures.emplace();
-    }
-    std::setvbuf(stdout, nullptr, _IONBF, 0);  // the account has a buffer of its own
-    TextOut out(stdout);
     HullVertex* v = array.vertices;
     const int32_t count = array.vertexCount;
+    StagedFile pageFile;
+    StagedFolder folder;
+    if (const auto error = prepare(options, count, pageFile, folder)) return fail(failure, *error);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);  // the account has a buffer of its own
+    TextOut out(stdout);
     sortVertices(v, count);
-    Explainer explainer(out, pictures ? &*pictures : nullptr, count);
-    explainer.account().records(v, count);
+    std::optional<BuildCensus> census;
+    if (options.page || options.pictureDir) census = takeCensus(v, count);
+    std::optional<PictureBook> pictures;
+    if (options.pictureDir) pictures.emplace(*census);
+    std::optional<FrameRecorder> frames;
+    if (options.page) frames.emplace(*census);
+    Explainer explainer(out, pictures ? &*pictures : nullptr, frames ? &*frames : nullptr, count);
+    explainer.records(v, count);
     if (count >= 2) {
         buildHull(v, 0, count - 1, explainer);
     } else {
-        explainer.account().noHull(count);
+        explainer.noHull(count);
     }
     if (!out.flush()) return fail(failure, because("cannot write the account", out.error()));
+    const std::string title = "hullview-explain: " + pointsText(count) + " of " + options.file;
+    std::string error;
     if (pictures) {
-        std::string error;
-        pictures->finish("hullview-explain: " + pointsText(count) + " of " + options.file);
-        if (!writeFolder(*pictures, *options.pictureDir, error)) return fail(failure, error);
+        pictures->finish(title);
+        if (!folder.commit(pictures->files(), error)) return fail(failure, error);
+        if (!pictures->notice().empty()) note(*options.pictureDir + ": " + pictures->notice());
+    }
+    if (frames) {
+        const PageData data = frames->finish();
+        if (!pageFile.commit(pageOf(title, v, data), error)) return fail(failure, error);
+        if (!data.notice.empty()) note(*options.page + ": " + data.notice);
     }
     return 0;
 }

@@ -1,28 +1,12 @@
 #include "explain/picture_book.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string_view>
-#include <system_error>
 
 #include "explain/text_out.h"
 #include "hull/cycle.h"
-#include "input/file.h"
 
 namespace {
-
-void writeEscaped(TextOut& out, std::string_view text) {
-    std::size_t plain = 0;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const char c = text[k];
-        if (c != '&' && c != '<' && c != '>' && c != '"') continue;
-        out << text.substr(plain, k - plain);
-        out << (c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;");
-        plain = k + 1;
-    }
-    out << text.substr(plain);
-}
 
 // The records of the cycle through `start` within lo..hi, from it.
 std::vector<int32_t> cycleOf(const HullVertex* v, int32_t start, int32_t lo, int32_t hi) {
@@ -31,62 +15,69 @@ std::vector<int32_t> cycleOf(const HullVertex* v, int32_t start, int32_t lo, int
     return cycle;
 }
 
-std::string writeFailure(const std::filesystem::path& path, int error) {
-    return "cannot write " + path.string() + ": " + std::strerror(error);
+std::string numbered(std::string_view prefix, int32_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return std::string(prefix) + digits + ".svg";
 }
 
 }  // namespace
 
-bool prepareFolder(const std::filesystem::path& dir, std::string& error) {
-    std::error_code failure;
-    std::filesystem::create_directories(dir, failure);
-    if (failure) {
-        error = "cannot create " + dir.string() + ": " + failure.message();
-        return false;
+int32_t picturedDepth(const BuildCensus& census) {
+    int32_t ranges = 0;
+    const int32_t deepest = static_cast<int32_t>(census.depths.size()) - 1;
+    for (int32_t d = 0; d <= deepest; ++d) {
+        ranges += census.ranges(d);
+        if (ranges > picturedRanges) return d - 1;
     }
-    const std::filesystem::path indexPath = dir / "index.html";
-    const OwnedFile index(std::fopen(indexPath.c_str(), "w"));
-    if (!index) {
-        const int why = errno;
-        error = "cannot write in " + dir.string() + ": " + std::strerror(why);
-        return false;
-    }
-    return true;
+    return deepest;
 }
 
-namespace {
-
-bool writeFile(const std::filesystem::path& path, const std::string& content, std::string& error) {
-    std::FILE* stream = std::fopen(path.c_str(), "w");
-    if (stream == nullptr) {
-        error = writeFailure(path, errno);
-        return false;
+PictureBook::PictureBook(const BuildCensus& census) : count_(census.count), depth_(picturedDepth(census)) {
+    const int32_t deepest = static_cast<int32_t>(census.depths.size()) - 1;
+    if (depth_ >= deepest) return;
+    int32_t shown = 0, all = 0;
+    for (int32_t d = 0; d <= deepest; ++d) {
+        all += census.ranges(d);
+        if (d <= depth_) shown += census.ranges(d);
     }
-    const bool written = std::fwrite(content.data(), 1, content.size(), stream) == content.size();
-    const int why = errno;
-    const bool closed = std::fclose(stream) == 0;
-    if (written && closed) return true;
-    error = writeFailure(path, written ? errno : why);
+    notice_ = "Pictured: the " + std::to_string(shown) + " ranges of the top " + std::to_string(depth_ + 1) +
+              " depths of the recursion, of the build's " + std::to_string(all) +
+              " (at most " + std::to_string(picturedRanges) +
+              " pictures); the account on standard output tells the others.";
+}
+
+std::string PictureBook::joinFileName(int32_t number) { return numbered("join-", number); }
+
+std::string PictureBook::baseCaseFileName(int32_t number) { return numbered("base-", number); }
+
+bool PictureBook::isOwnFileName(const std::string& name) {
+    if (name == "index.html" || name == recordsFileName || name == outlineFileName) return true;
+    for (const std::string_view prefix : {"join-", "base-"}) {
+        if (!name.starts_with(prefix) || !name.ends_with(".svg")) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (digits.size() >= 3 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
     return false;
 }
 
-}  // namespace
+bool PictureBook::wants(int32_t lo, int32_t hi) const { return rangeDepth(lo, hi, count_) <= depth_; }
 
-bool writeFolder(const PictureBook& book, const std::filesystem::path& dir, std::string& error) {
-    for (const PictureBook::File& file : book.files()) {
-        if (!writeFile(dir / file.name, file.content, error)) return false;
-    }
-    return true;
+void PictureBook::records(const HullVertex* v, int32_t count, std::string account) {
+    writeSvg(recordsFileName, "the sorted records", std::move(account),
+             [&](TextOut& out) { writeRecordsSvg(out, v, count); });
 }
 
-std::string PictureBook::joinFileName(int32_t number) {
-    std::string digits = std::to_string(number);
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    return "join-" + digits + ".svg";
-}
-
-bool PictureBook::wants(int32_t lo, int32_t hi) const {
-    return joins_ < picturedJoins && hi - lo + 1 <= picturedJoinRecords;
+void PictureBook::baseCase(const HullVertex* v, int32_t count, int32_t lo, int32_t hi, std::string account) {
+    JoinPicture p;
+    p.lo = lo;
+    p.mid = hi;
+    p.hi = hi;
+    p.joined = cycleOf(v, lo, lo, hi);
+    ++baseCases_;
+    writeSvg(baseCaseFileName(baseCases_), "base case " + std::to_string(lo) + ".." + std::to_string(hi),
+             std::move(account), [&](TextOut& out) { writeBaseCaseSvg(out, v, count, p); });
 }
 
 void PictureBook::joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32_t hi) {
@@ -136,8 +127,8 @@ void PictureBook::outline(const HullVertex* v, int32_t count, int32_t lo, std::s
 void PictureBook::writeSvg(const std::string& file, const std::string& caption, std::string account,
                            const std::function<void(TextOut&)>& draw) {
     if (account.size() > shownAccountBytes) {
-        account.resize(shownAccountBytes);
-        account += "\n... (the rest is in the account on standard output)\n";
+        account.resize(account.rfind('\n', shownAccountBytes) + 1);
+        account += "... (the rest is in the account on standard output)\n";
     }
     entries_.push_back(Entry{file, caption, std::move(account)});
     std::string svg;
@@ -154,11 +145,13 @@ void PictureBook::finish(const std::string& title) {
     {
         TextOut out(index);
         out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-        writeEscaped(out, title);
+        writeHtmlEscaped(out, title);
         out << "</title>\n<style>\n"
             << "body { margin: 0; background: #ffffff; color: #1b1b1b; font: 13px/1.35 monospace; }\n"
             << ".heading { height: " << heading << "px; box-sizing: border-box; margin: 0; padding: 16px; "
-            << "font: bold 18px sans-serif; overflow: hidden; }\n"
+            << "font: bold 18px sans-serif; overflow: hidden; white-space: nowrap; text-overflow: ellipsis; }\n"
+            << ".notice { height: " << noticeBand << "px; box-sizing: border-box; margin: 0; padding: 8px 16px; "
+            << "overflow: auto; font: 14px/1.4 sans-serif; background: #fff3d6; }\n"
             << ".band { position: relative; height: " << band << "px; overflow: hidden; }\n"
             << ".band:nth-child(odd) { background: #f3f3ef; }\n"
             << ".band img { position: absolute; left: " << pictureLeft << "px; top: " << pictureTop
@@ -166,18 +159,24 @@ void PictureBook::finish(const std::string& title) {
             << ".band h2 { position: absolute; left: " << 2 * pictureLeft + int32_t(pictureWidth)
             << "px; top: 8px; margin: 0; font: bold 14px sans-serif; }\n"
             << ".band pre { position: absolute; left: " << 2 * pictureLeft + int32_t(pictureWidth)
-            << "px; right: 16px; top: 32px; bottom: 20px; margin: 0; overflow: auto; }\n"
+            << "px; right: 16px; top: 32px; bottom: 20px; margin: 0; overflow: auto; "
+            << "white-space: pre-wrap; overflow-wrap: anywhere; }\n"
             << "</style>\n</head>\n<body>\n<div class=\"heading\">";
-        writeEscaped(out, title);
+        writeHtmlEscaped(out, title);
         out << "</div>\n";
+        if (!notice_.empty()) {
+            out << "<p class=\"notice\">";
+            writeHtmlEscaped(out, notice_);
+            out << "</p>\n";
+        }
         for (const Entry& entry : entries_) {
-            out << "<div class=\"band\">\n<img src=\"" << entry.file << "\" width=\"" << int32_t(pictureWidth)
-                << "\" height=\"" << int32_t(pictureHeight) << "\" alt=\"";
-            writeEscaped(out, entry.caption);
-            out << "\">\n<h2>";
-            writeEscaped(out, entry.caption);
+            out << "<div class=\"band\">\n<a href=\"" << entry.file << "\"><img src=\"" << entry.file
+                << "\" width=\"" << int32_t(pictureWidth) << "\" height=\"" << int32_t(pictureHeight) << "\" alt=\"";
+            writeHtmlEscaped(out, entry.caption);
+            out << "\"></a>\n<h2>";
+            writeHtmlEscaped(out, entry.caption);
             out << "</h2>\n<pre>";
-            writeEscaped(out, entry.account);
+            writeHtmlEscaped(out, entry.account);
             out << "</pre>\n</div>\n";
         }
         out << "</body>\n</html>\n";

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
+#include "explain/labels.h"
 
 namespace {
 
-// Room around the framed box: the title above, the legend below.
-constexpr double sideMargin = 34;
-constexpr double topMargin = 44;
-constexpr double bottomMargin = topMargin;  // so the box's centre is the picture's
 // Faint records beyond this many are left out of a join's picture: a narrow
 // join of a large input has thousands in its frame, and they would make each
 // picture hundreds of kilobytes.
@@ -19,15 +17,12 @@ constexpr int32_t faintRecordLimit = 1000;
 // many, and its corner marks beyond that many corners.
 constexpr int32_t outlinePictureRecords = 20000;
 constexpr std::size_t markedCorners = 2000;
+constexpr double labelSize = 11;
+// Labels stay clear of the frame, the title and the legend.
+constexpr Rect labelBounds{10, 32, pictureWidth - 10, pictureHeight - 38};
 
 using namespace svg_colors;
 
-void hexColor(TextOut& out, unsigned rgb) {
-    static constexpr char hex[] = "0123456789abcdef";
-    char text[7] = {'#'};
-    for (int k = 0; k < 6; ++k) text[1 + k] = hex[(rgb >> (20 - 4 * k)) & 15];
-    out << std::string_view(text, 7);
-}
 
 void point(TextOut& out, const Frame& f, const HullVertex& p) {
     out.fixed2(f.px(p.x)) << ',';
@@ -42,37 +37,53 @@ void begin(TextOut& out, std::string_view title) {
     for (const auto& [id, paint] : {std::pair{"upper", upperWalk}, std::pair{"lower", lowerWalk}}) {
         out << "<marker id=\"" << id << "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"7\" "
             << "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"";
-        hexColor(out, paint);
+        writeHexColor(out, paint);
         out << "\"/></marker>\n";
     }
     out << "</defs>\n";
     // the frame is a band 8 wide along every edge, the background inside it
     out << "<rect x=\"4\" y=\"4\" width=\"" << int32_t(pictureWidth) - 8 << "\" height=\""
         << int32_t(pictureHeight) - 8 << "\" fill=\"";
-    hexColor(out, svg_colors::background);
+    writeHexColor(out, svg_colors::background);
     out << "\" stroke=\"";
-    hexColor(out, svg_colors::frame);
+    writeHexColor(out, svg_colors::frame);
     out << "\" stroke-width=\"8\"/>\n";
     out << "<text x=\"16\" y=\"26\" font-size=\"14\" fill=\"";
-    hexColor(out, frame);
+    writeHexColor(out, frame);
     out << "\">" << title << "</text>\n";
 }
 
 void end(TextOut& out) { out << "</svg>\n"; }
 
-void dot(TextOut& out, const Frame& f, const HullVertex& p, double radius, unsigned fill) {
+void dot(TextOut& out, const Frame& f, const HullVertex& p, double radius, unsigned fill,
+         std::string_view tooltip = {}) {
     out << "<circle cx=\"";
     out.fixed2(f.px(p.x)) << "\" cy=\"";
     out.fixed2(f.py(p.y)) << "\" r=\"";
     out.fixed2(radius) << "\" fill=\"";
-    hexColor(out, fill);
+    writeHexColor(out, fill);
+    if (tooltip.empty()) {
+        out << "\"/>\n";
+    } else {
+        out << "\"><title>" << tooltip << "</title></circle>\n";
+    }
+}
+
+// A tangent end or a corner of an exact hull: a square, apart from the round records.
+void square(TextOut& out, const Frame& f, const HullVertex& p, double half, unsigned fill) {
+    out << "<rect x=\"";
+    out.fixed2(f.px(p.x) - half) << "\" y=\"";
+    out.fixed2(f.py(p.y) - half) << "\" width=\"";
+    out.fixed2(2 * half) << "\" height=\"";
+    out.fixed2(2 * half) << "\" fill=\"";
+    writeHexColor(out, fill);
     out << "\"/>\n";
 }
 
 void polygon(TextOut& out, const Frame& f, const HullVertex* v, const std::vector<int32_t>& cycle,
              unsigned stroke, double width, std::string_view extra = {}) {
     out << "<polygon fill=\"none\"" << extra << " stroke=\"";
-    hexColor(out, stroke);
+    writeHexColor(out, stroke);
     out << "\" stroke-width=\"";
     out.fixed2(width) << "\" stroke-linejoin=\"round\" points=\"";
     for (std::size_t k = 0; k < cycle.size(); ++k) {
@@ -83,22 +94,27 @@ void polygon(TextOut& out, const Frame& f, const HullVertex* v, const std::vecto
 }
 
 void line(TextOut& out, const Frame& f, const HullVertex& a, const HullVertex& b, unsigned stroke,
-          double width, std::string_view extra = {}) {
+          double width, std::string_view extra = {}, std::string_view tooltip = {}) {
     out << "<line x1=\"";
     out.fixed2(f.px(a.x)) << "\" y1=\"";
     out.fixed2(f.py(a.y)) << "\" x2=\"";
     out.fixed2(f.px(b.x)) << "\" y2=\"";
     out.fixed2(f.py(b.y)) << "\" stroke=\"";
-    hexColor(out, stroke);
+    writeHexColor(out, stroke);
     out << "\" stroke-width=\"";
-    out.fixed2(width) << '"' << extra << "/>\n";
+    out.fixed2(width) << '"' << extra;
+    if (tooltip.empty()) {
+        out << "/>\n";
+    } else {
+        out << "><title>" << tooltip << "</title></line>\n";
+    }
 }
 
-void label(TextOut& out, double x, double y, int32_t number, unsigned fill) {
+void label(TextOut& out, const LabelSpot& at, int32_t number, unsigned fill) {
     out << "<text x=\"";
-    out.fixed2(x) << "\" y=\"";
-    out.fixed2(y) << "\" font-size=\"11\" fill=\"";
-    hexColor(out, fill);
+    out.fixed2(at.x) << "\" y=\"";
+    out.fixed2(at.y) << "\" font-size=\"" << int32_t(labelSize) << "\" fill=\"";
+    writeHexColor(out, fill);
     out << "\">" << number << "</text>\n";
 }
 
@@ -115,14 +131,49 @@ void cross(TextOut& out, const Frame& f, const HullVertex& p) {
     out.fixed2(y + arm) << " L";
     out.fixed2(x + arm) << ',';
     out.fixed2(y - arm) << "\" stroke=\"";
-    hexColor(out, cutOff);
+    writeHexColor(out, cutOff);
     out << "\" stroke-width=\"3\"/>\n";
 }
 
-void legend(TextOut& out, std::string_view text) {
-    out << "<text x=\"16\" y=\"" << int32_t(pictureHeight) - 16 << "\" font-size=\"10\" fill=\"";
-    hexColor(out, frame);
-    out << "\">" << text << "</text>\n";
+// Two lines of legend at the foot of the picture.
+void legend(TextOut& out, std::string_view first, std::string_view second) {
+    for (const auto& [text, y] : {std::pair{first, pictureHeight - 28}, std::pair{second, pictureHeight - 15}}) {
+        if (text.empty()) continue;
+        out << "<text x=\"16\" y=\"" << int32_t(y) << "\" font-size=\"10\" fill=\"";
+        writeHexColor(out, frame);
+        out << "\">" << text << "</text>\n";
+    }
+}
+
+// Every stride-th record of lo..hi is drawn, so that at most drawnRecords are.
+int32_t strideOf(int32_t lo, int32_t hi) { return (hi - lo + 1 + drawnRecords - 1) / drawnRecords; }
+
+std::string strideNote(int32_t stride) {
+    return stride == 1 ? std::string() : "; 1 in " + std::to_string(stride) + " records drawn";
+}
+
+std::string recordTip(const HullVertex* v, int32_t i) {
+    std::string tip;
+    TextOut out(tip);
+    out << "record " << i << " (" << v[i].x << ", " << v[i].y << ')';
+    return tip;
+}
+
+// Records lo..hi, every stride-th, with their numbers where there is room
+// when there are few; a number with no room is the dot's tooltip.
+void records(TextOut& out, const Frame& f, const HullVertex* v, int32_t lo, int32_t hi, int32_t stride,
+             double radius, LabelPlacer& labels) {
+    const bool labelled = hi - lo + 1 <= labelledRecords;
+    for (int32_t i = lo; i <= hi; i += stride) labels.blockDot(f.px(v[i].x), f.py(v[i].y), radius + 1);
+    for (int32_t i = lo; i <= hi; i += stride) {
+        if (!labelled) {
+            dot(out, f, v[i], radius, record);
+            continue;
+        }
+        const auto spot = labels.place(f.px(v[i].x), f.py(v[i].y), radius + 2, digitCount(i));
+        dot(out, f, v[i], radius, record, spot ? std::string_view() : std::string_view(recordTip(v, i)));
+        if (spot) label(out, *spot, i, number);
+    }
 }
 
 // Records outside lo..hi whose positions the frame shows, drawn faint; the
@@ -139,33 +190,55 @@ void faintRecords(TextOut& out, const Frame& f, const HullVertex* v, int32_t cou
     }
 }
 
+std::string endText(TangentEnd end) {
+    switch (end) {
+        case TangentEnd::upperLeft: return "upper left";
+        case TangentEnd::upperRight: return "upper right";
+        case TangentEnd::lowerLeft: return "lower left";
+        case TangentEnd::lowerRight: return "lower right";
+    }
+    return "";
+}
+
 }  // namespace
 
-Box boxOf(const HullVertex* v, int32_t lo, int32_t hi) {
-    Box box{v[lo].x, v[lo].y, v[lo].x, v[lo].y};
+void writeHexColor(TextOut& out, unsigned rgb) {
+    static constexpr char hex[] = "0123456789abcdef";
+    char text[7] = {'#'};
+    for (int k = 0; k < 6; ++k) text[1 + k] = hex[(rgb >> (20 - 4 * k)) & 15];
+    out << std::string_view(text, 7);
+}
+
+Box boxOf(const HullVertex* v, int32_t lo, int32_t hi, bool finiteOnly) {
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (int32_t i = lo; i <= hi; ++i) {
+        if (finiteOnly && !(std::isfinite(v[i].x) && std::isfinite(v[i].y))) continue;
         box.minX = std::min<double>(box.minX, v[i].x);
         box.maxX = std::max<double>(box.maxX, v[i].x);
         box.minY = std::min<double>(box.minY, v[i].y);
         box.maxY = std::max<double>(box.maxY, v[i].y);
     }
+    if (box.minX > box.maxX) box = Box{0, 0, 0, 0};
     return box;
 }
 
-Frame::Frame(const Box& world)
-    : centreX_((world.minX + world.maxX) / 2), centreY_((world.minY + world.maxY) / 2) {
+Frame::Frame(const Box& world, const Canvas& canvas)
+    : canvas_(canvas),
+      centreX_((world.minX + world.maxX) / 2),
+      centreY_((world.minY + world.maxY) / 2),
+      middle_(canvas.top + (canvas.height - canvas.top - canvas.bottom) / 2) {
     const double width = world.maxX - world.minX;
     const double height = world.maxY - world.minY;
-    const double across = pictureWidth - 2 * sideMargin;
-    const double down = pictureHeight - topMargin - bottomMargin;
+    const double across = canvas.width - 2 * canvas.side;
+    const double down = canvas.height - canvas.top - canvas.bottom;
     double scale = std::min(width > 0 ? across / width : INFINITY, height > 0 ? down / height : INFINITY);
     if (!std::isfinite(scale) || scale <= 0) scale = std::min(across, down);
     scale_ = scale;
 }
 
 Box Frame::visible() const {
-    const double halfWidth = (pictureWidth / 2 - sideMargin) / scale_;
-    const double halfHeight = (pictureHeight / 2 - topMargin) / scale_;
+    const double halfWidth = (canvas_.width / 2 - canvas_.side) / scale_;
+    const double halfHeight = (canvas_.height - canvas_.top - canvas_.bottom) / 2 / scale_;
     return Box{centreX_ - halfWidth, centreY_ - halfHeight, centreX_ + halfWidth, centreY_ + halfHeight};
 }
 
@@ -181,36 +254,59 @@ void writeJoinSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPi
     faintRecords(out, f, v, count, p.lo, p.hi);
     // the halves broad and pale, so that the walks along their edges stay readable on them
     polygon(out, f, v, p.leftCycle, leftHalf, 7, " stroke-opacity=\"0.35\"");
-    polygon(out, f, v, p.rightCycle, rightHalf, 7, " stroke-opacity=\"0.35\"");
+    polygon(out, f, v, p.rightCycle, rightHalf, 7, " stroke-opacity=\"0.45\" stroke-dasharray=\"14 6\"");
+    LabelPlacer labels(labelBounds, labelSize);
     for (const WalkMove& move : p.moves) {
         const bool upper = isUpper(move.end);
-        const unsigned paint = upper ? upperWalk : lowerWalk;
-        line(out, f, v[move.from], v[move.to], paint, 1.5,
-             upper ? " marker-end=\"url(#upper)\"" : " marker-end=\"url(#lower)\"");
-        // the step's number beside the middle of its arrow, upper walks above it, lower below
-        const double x = (f.px(v[move.from].x) + f.px(v[move.to].x)) / 2;
-        const double y = (f.py(v[move.from].y) + f.py(v[move.to].y)) / 2 + (upper ? -4 : 12);
-        label(out, x, y, move.number, paint);
+        line(out, f, v[move.from], v[move.to], upper ? upperWalk : lowerWalk, 1.5,
+             upper ? " marker-end=\"url(#upper)\"" : " stroke-dasharray=\"5 3\" marker-end=\"url(#lower)\"",
+             "step " + std::to_string(move.number) + ": " + endText(move.end) + " " + std::to_string(move.from) +
+                 " -> " + std::to_string(move.to));
     }
     if (p.failed) {
-        polygon(out, f, v, p.joined, tangentEnd, 3);
+        polygon(out, f, v, p.joined, tangentEnd, 3, " stroke-dasharray=\"9 4\"");
     } else {
         line(out, f, v[p.upperLeft], v[p.upperRight], tangentEnd, 3);
         line(out, f, v[p.lowerLeft], v[p.lowerRight], tangentEnd, 3);
     }
-    const bool labelled = p.hi - p.lo + 1 <= labelledRecords;
-    for (int32_t i = p.lo; i <= p.hi; ++i) {
-        dot(out, f, v[i], 3, record);
-        if (labelled) label(out, f.px(v[i].x) + 6, f.py(v[i].y) - 6, i, number);
-    }
-    if (p.failed) {
-        for (const int32_t i : p.joined) dot(out, f, v[i], 6, tangentEnd);
-    } else {
-        for (const int32_t i : {p.upperLeft, p.upperRight, p.lowerLeft, p.lowerRight}) dot(out, f, v[i], 6, tangentEnd);
-    }
+    const int32_t stride = strideOf(p.lo, p.hi);
+    const auto ends = p.failed ? p.joined : std::vector<int32_t>{p.upperLeft, p.upperRight, p.lowerLeft, p.lowerRight};
+    for (const int32_t i : ends) labels.blockDot(f.px(v[i].x), f.py(v[i].y), 6);
+    for (const int32_t i : p.cutOff) labels.blockDot(f.px(v[i].x), f.py(v[i].y), 6);
+    records(out, f, v, p.lo, p.hi, stride, 3, labels);
+    for (const int32_t i : ends) square(out, f, v[i], 5, tangentEnd);
     for (const int32_t i : p.cutOff) cross(out, f, v[i]);
-    legend(out, p.failed ? "halves blue, orange; walks upper green, lower violet; exact hull red; crossed: cut off"
-                         : "halves blue, orange; walks upper green, lower violet; tangents red; crossed: cut off");
+    // each move's number beside the middle of its arrow, where there is room
+    for (const WalkMove& move : p.moves) {
+        const double x = (f.px(v[move.from].x) + f.px(v[move.to].x)) / 2;
+        const double y = (f.py(v[move.from].y) + f.py(v[move.to].y)) / 2;
+        if (const auto spot = labels.place(x, y, 3, digitCount(move.number)))
+            label(out, *spot, move.number, isUpper(move.end) ? upperWalk : lowerWalk);
+    }
+    legend(out, "halves: left blue, right orange dashed; walks: upper green, lower purple dashed" + strideNote(stride),
+           p.failed ? "squares, dashed: the exact hull that replaces the outline; crossed: cut off"
+                    : "tangents vermillion, their ends squares; crossed: cut off");
+    end(out);
+}
+
+void writeBaseCaseSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPicture& p) {
+    const Frame f = joinFrame(v, p);
+    begin(out, "base case " + std::to_string(p.lo) + ".." + std::to_string(p.hi));
+    faintRecords(out, f, v, count, p.lo, p.hi);
+    polygon(out, f, v, p.joined, outlineEdge, 2);
+    LabelPlacer labels(labelBounds, labelSize);
+    records(out, f, v, p.lo, p.hi, 1, 4, labels);
+    legend(out, "blue: the cycle the base case links, counter-clockwise by next", "");
+    end(out);
+}
+
+void writeRecordsSvg(TextOut& out, const HullVertex* v, int32_t count) {
+    const Frame f = outlineFrame(v, count);
+    begin(out, "the sorted records: " + std::to_string(count));
+    const int32_t stride = count > 0 ? strideOf(0, count - 1) : 1;
+    LabelPlacer labels(labelBounds, labelSize);
+    records(out, f, v, 0, count - 1, stride, count > 1000 ? 1.5 : 2.5, labels);
+    legend(out, "every record, numbered by its place in the sorted order" + strideNote(stride), "");
     end(out);
 }
 
@@ -221,12 +317,18 @@ void writeOutlineSvg(TextOut& out, const HullVertex* v, int32_t count, const std
         for (int32_t i = 0; i < count; ++i) dot(out, f, v[i], count > 1000 ? 1.5 : 2.5, record);
     }
     polygon(out, f, v, outline, outlineEdge, 2);
+    LabelPlacer labels(labelBounds, labelSize);
     if (outline.size() <= markedCorners) {
-        for (const int32_t i : outline) dot(out, f, v[i], 4, outlineCorner);
+        for (const int32_t i : outline) {
+            square(out, f, v[i], 4, outlineCorner);
+            labels.blockDot(f.px(v[i].x), f.py(v[i].y), 5);
+        }
     }
     if (count <= labelledRecords) {
-        for (int32_t i = 0; i < count; ++i) label(out, f.px(v[i].x) + 6, f.py(v[i].y) - 6, i, number);
+        for (int32_t i = 0; i < count; ++i) labels.blockDot(f.px(v[i].x), f.py(v[i].y), 3.5);
+        for (int32_t i = 0; i < count; ++i)
+            if (const auto spot = labels.place(f.px(v[i].x), f.py(v[i].y), 5, digitCount(i))) label(out, *spot, i, number);
     }
-    legend(out, "blue: the outline, counter-clockwise from record 0; red: its records");
+    legend(out, "blue: the outline, counter-clockwise from record 0; vermillion squares: its records", "");
     end(out);
 }

@@ -60,3 +60,15 @@ void writeQuoted(TextOut& out, std::string_view text) {
     }
     out << '"';
 }
+
+void writeHtmlEscaped(TextOut& out, std::string_view text) {
+    std::size_t plain = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c != '&' && c != '<' && c != '>' && c != '"') continue;
+        out << text.substr(plain, k - plain);
+        out << (c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;");
+        plain = k + 1;
+    }
+    out << text.substr(plain);
+}

@@ -46,6 +46,7 @@ public:
     TextOut& operator<<(std::size_t value) { return number(value); }
     // The shortest decimal that reads back as the same float.
     TextOut& operator<<(float value) { return number(value); }
+    TextOut& operator<<(double value) { return number(value); }
     // Fixed with two decimals: picture coordinates.
     TextOut& fixed2(double value);
 
@@ -86,3 +87,6 @@ private:
 // The text as a double-quoted C string: \n, \\, \" and \xHH for any other
 // byte outside printable ASCII, so it reads back unambiguously.
 void writeQuoted(TextOut& out, std::string_view text);
+
+// The text with &, <, > and " written as HTML's character references.
+void writeHtmlEscaped(TextOut& out, std::string_view text);

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "driver/program.h"
+#include "explain/census.h"
 #include "explain/picture_book.h"
 #include "explain/svg.h"
 #include "explain_checks.h"
@@ -77,9 +78,7 @@ TEST(Pictures, TheWorkedExampleJoinFromItsTable) {
     std::vector<HullVertex> v = {{0, 1, 2, 1}, {2, 1, 0, 2}, {4, 2, 1, 0},
                                  {6, 9, 5, 4}, {7, 5, 3, 5}, {9, 2, 4, 3}};
     const testing_support::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(prepareFolder(dir.path() / "pictures", error)) << error;
-    auto book = std::make_unique<PictureBook>();
+    auto book = std::make_unique<PictureBook>(takeCensus(v.data(), 6));
     ASSERT_TRUE(book->wants(0, 5));
     book->joinBegins(v.data(), 0, 2, 5);
     using enum TangentEnd;
@@ -94,7 +93,8 @@ TEST(Pictures, TheWorkedExampleJoinFromItsTable) {
     book->joinEnds(v.data(), 6, "join 0..5\n");
     book->outline(v.data(), 6, 0, "outline\n");
     book->finish("six points");
-    ASSERT_TRUE(writeFolder(*book, dir.path() / "pictures", error)) << error;
+    fs::create_directory(dir.path() / "pictures");
+    for (const PictureBook::File& file : book->files()) dir.write("pictures/" + file.name, file.content);
 
     const RgbImage join = rendered(dir.path() / "pictures" / PictureBook::joinFileName(1));
     expectMarks(join, Frame(boxOf(v.data(), 0, 5)), v, {0, 3, 1, 5}, {2, 4}, "join 0..5");
@@ -245,9 +245,12 @@ TEST(JoinPictures, AWideJoinDrawsEveryRecordOfItsRange) {
 TEST(IndexPage, ChromiumShowsEveryPicture) {
     const testing_support::TempDir dir;
     const fs::path pictures = dir.path() / "pictures";
-    const std::string account = explainWithPictures("unit-square-join-fails", pictures);
-    const int count = static_cast<int>(explain_checks::reportedJoins(account).size()) + 1;
-    ASSERT_EQ(count, 4);
+    explainWithPictures("unit-square-join-fails", pictures);
+    // the records, four base cases, three joins, the outline
+    const std::string page = slurpFile(pictures / "index.html");
+    const std::regex img("<img ");
+    const int count = static_cast<int>(std::distance(std::sregex_iterator(page.begin(), page.end(), img), std::sregex_iterator()));
+    ASSERT_EQ(count, 9);
     const int height = index_layout::heading + count * index_layout::band;
     const fs::path shot = dir.path() / "shot.png";
     std::vector<std::string> args = {"--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -275,33 +278,40 @@ TEST(IndexPage, ChromiumShowsEveryPicture) {
     }
 }
 
-// Which joins get pictures: the first picturedJoins of those with at most
-// picturedJoinRecords records, in the order they run. 512 points have 254
-// such joins, the left quarter's of 256 records among the first 200; 514
-// points have a join of 257 records there, which is passed over.
-TEST(IndexPage, ThePicturedJoinsAtTheLimits) {
-    for (const int count : {512, 514}) {
+// Which ranges get pictures: those of the top depths, as many depths as fit
+// in picturedRanges with all above. 228 records make 127 ranges down to
+// depth 6, where 36 of the 64 hold four records and split: 72 more at depth
+// 7, 199 in all, every one pictured. 229 make 201: depth 7 is left out, and
+// the tool says so, on the index page and on standard error; the top join
+// is pictured all the same.
+TEST(IndexPage, ThePicturedRangesAtTheLimit) {
+    for (const int count : {228, 229}) {
         const testing_support::TempDir dir;
         std::string koord;
         for (int i = 0; i < count; ++i) koord += std::to_string(i) + " " + std::to_string((i * 7919) % 1013) + "\n";
         dir.write("koord.txt", koord);
         const auto run = testing_support::runCommand(HULLVIEW_EXPLAIN_BINARY, {"--svg", "pictures"}, dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
-        std::vector<std::string> expected;
-        for (const auto& join : explain_checks::reportedJoins(run.out))
-            if (join.hi - join.lo + 1 <= picturedJoinRecords && expected.size() < size_t(picturedJoins))
-                expected.push_back("join " + std::to_string(join.lo) + ".." + std::to_string(join.hi));
-        expected.push_back("the outline");
         const std::string page = slurpFile(dir.path() / "pictures" / "index.html");
         std::vector<std::string> captions;
         const std::regex caption("<h2>([^<]*)</h2>");
         for (auto it = std::sregex_iterator(page.begin(), page.end(), caption); it != std::sregex_iterator(); ++it)
             captions.push_back((*it)[1].str());
-        EXPECT_EQ(captions, expected) << count << " points";
-        EXPECT_EQ(std::count(expected.begin(), expected.end(), "join 0..255"), count == 512 ? 1 : 0);
-        EXPECT_EQ(std::count(expected.begin(), expected.end(), "join 0..256"), 0);
-        EXPECT_TRUE(fs::exists(dir.path() / "pictures" / PictureBook::joinFileName(picturedJoins)));
-        EXPECT_FALSE(fs::exists(dir.path() / "pictures" / PictureBook::joinFileName(picturedJoins + 1)));
+        const size_t pictured = count == 228 ? 199 : 127;
+        EXPECT_EQ(captions.size(), pictured + 2) << count << " points";
+        EXPECT_EQ(captions.front(), "the sorted records");
+        EXPECT_EQ(captions.back(), "the outline");
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), "join 0.." + std::to_string(count - 1)), 1);
+        const std::string notice = "Pictured: the 127 ranges of the top 7 depths of the recursion, of the build's 201 "
+                                   "(at most 200 pictures); the account on standard output tells the others.";
+        if (count == 228) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(page.find("class=\"notice\""), std::string::npos);
+            EXPECT_TRUE(fs::exists(dir.path() / "pictures" / PictureBook::baseCaseFileName(100)));
+        } else {
+            EXPECT_EQ(run.err, "hullview-explain: pictures: " + notice + "\n");
+            EXPECT_NE(page.find("<p class=\"notice\">" + notice + "</p>"), std::string::npos);
+        }
     }
 }
 

@@ -81,12 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"--pictures"}, "hullview-explain: unknown option '--pictures' (see --help)\n"},
         UsageCase{"ShortOption", {"-s", "out"}, "hullview-explain: unknown option '-s' (see --help)\n"},
         UsageCase{"TwoFiles", {"koord.txt", "koord.txt"}, "hullview-explain: more than one FILE given (see --help)\n"},
-        UsageCase{"FolderMissing", {"--svg"}, "hullview-explain: --svg needs a folder (see --help)\n"}),
+        UsageCase{"FolderMissing", {"--svg"}, "hullview-explain: --svg needs a folder (see --help)\n"},
+        UsageCase{"PageMissing", {"--html"}, "hullview-explain: --html needs a file (see --help)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A FILE that cannot be read or a DIR that cannot be used: one line with the
-// reason, status 1, and no account. The folder "pictures" exists and holds
-// index.html as a folder.
+// A FILE that cannot be read, or a DIR or PAGE that cannot be made: one line
+// with the reason, status 1, and no account. The folder "pictures" exists
+// and holds index.html as a folder, which the tool did not write.
 class FileOrFolderFails : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(FileOrFolderFails, OneLineWithTheReasonAndStatusOne) {
@@ -109,8 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"FileUnderAFile", {"koord.txt/koord.txt"}, "hullview-explain: cannot read koord.txt/koord.txt: Not a directory\n"},
         UsageCase{"FolderUnderAFile", {"--svg", "koord.txt/pictures"},
                   "hullview-explain: cannot create koord.txt/pictures: Not a directory\n"},
-        UsageCase{"FolderIsAFile", {"--svg", "koord.txt"}, "hullview-explain: cannot create koord.txt: Not a directory\n"},
-        UsageCase{"IndexIsAFolder", {"--svg", "pictures"}, "hullview-explain: cannot write in pictures: Is a directory\n"}),
+        UsageCase{"FolderIsAFile", {"--svg", "koord.txt"}, "hullview-explain: cannot replace koord.txt: Not a directory\n"},
+        UsageCase{"FolderHoldsOtherThings", {"--svg", "pictures"},
+                  "hullview-explain: cannot replace pictures: it holds index.html, which hullview-explain did not write\n"},
+        UsageCase{"PageInAMissingFolder", {"--html", "absent/page.html"},
+                  "hullview-explain: cannot write absent/page.html: No such file or directory\n"},
+        UsageCase{"PageUnderAFile", {"--html", "koord.txt/page.html"},
+                  "hullview-explain: cannot write koord.txt/page.html: Not a directory\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Explain, NoKoordTxtInTheFolder) {
@@ -125,8 +131,8 @@ TEST(Explain, HelpPrintsTheUsage) {
         const CommandResult run = explain({help});
         EXPECT_EQ(run.status, 0) << help;
         EXPECT_EQ(run.err, "") << help;
-        EXPECT_TRUE(run.out.starts_with("usage: hullview-explain [FILE] [--svg DIR] [--help]\n")) << run.out;
-        for (const char* word : {"--svg DIR", "-h, --help", "Exit status"})
+        EXPECT_TRUE(run.out.starts_with("usage: hullview-explain [FILE] [--html PAGE] [--svg DIR] [--help]\n")) << run.out;
+        for (const char* word : {"--html PAGE", "--svg DIR", "-h, --help", "Exit status"})
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
     }
 }
@@ -139,35 +145,83 @@ TEST(Explain, AFailedWriteOfTheUsageIsStatusOne) {
     }
 }
 
-// A picture or the index page that cannot be written, after the account
-// has been: the file and the reason, status 1. A link to /dev/full opens
-// and then fails to write; a folder does not open.
-TEST(Explain, AFailedWriteOfAPictureIsStatusOne) {
+// The names in a folder.
+std::set<std::string> namesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A picture or the page that cannot be written, after the account has been:
+// the file and the reason, status 1, and nothing left of the attempt, an
+// older folder of pictures as it was. Files are limited to 4 KiB (SIGXFSZ
+// ignored, so that the write fails with EFBIG); the account goes to
+// /dev/null, which no limit holds, and the first picture larger than that fails.
+TEST(Explain, AFailedWriteLeavesNothingHalfWritten) {
     const struct {
-        const char* file;
-        bool folder;
+        const char* option;
         const char* message;
     } cases[] = {
-        {"join-001.svg", true, "hullview-explain: cannot write pictures/join-001.svg: Is a directory\n"},
-        {"join-001.svg", false, "hullview-explain: cannot write pictures/join-001.svg: No space left on device\n"},
-        {"outline.svg", false, "hullview-explain: cannot write pictures/outline.svg: No space left on device\n"},
-        {"index.html", false, "hullview-explain: cannot write pictures/index.html: No space left on device\n"},
+        {"--svg", "hullview-explain: cannot write pictures/records.svg: File too large\n"},
+        {"--html", "hullview-explain: cannot write pictures: File too large\n"},
     };
+    std::string koord;
+    for (int i = 0; i < 30; ++i) koord += std::to_string(i * 37 % 101) + " " + std::to_string(i * 53 % 97) + "\n";
     for (const auto& c : cases) {
         const TempDir dir;
-        dir.write("koord.txt", "0 0\n1 0\n0 1\n1 1\n");
-        const fs::path file = dir.path() / "pictures" / c.file;
-        fs::create_directory(dir.path() / "pictures");
-        if (c.folder) {
-            fs::create_directory(file);
-        } else {
-            fs::create_symlink("/dev/full", file);
+        dir.write("koord.txt", koord);
+        const bool folder = std::string(c.option) == "--svg";
+        if (folder) {
+            fs::create_directory(dir.path() / "pictures");
+            dir.write("pictures/index.html", "an older index\n");
         }
-        const CommandResult run = explain({"--svg", "pictures"}, dir.path());
-        EXPECT_EQ(run.status, 1) << c.file;
+        const std::string command = "trap '' XFSZ; ulimit -f 4; exec \"$0\" koord.txt " + std::string(c.option) + " pictures >/dev/null";
+        const CommandResult run = runCommand("sh", {"-c", command, HULLVIEW_EXPLAIN_BINARY}, dir.path());
+        EXPECT_EQ(run.status, 1) << c.option;
         EXPECT_EQ(run.err, c.message);
-        EXPECT_TRUE(run.out.starts_with("4 points read")) << c.file;
+        if (folder) {
+            EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"koord.txt", "pictures"}));
+            EXPECT_EQ(namesIn(dir.path() / "pictures"), std::set<std::string>{"index.html"});
+            EXPECT_EQ(slurp(dir.path() / "pictures" / "index.html"), "an older index\n");
+        } else {
+            EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"koord.txt"});
+        }
     }
+}
+
+// A page written where a folder stands: the reason, status 1, the folder as it was.
+TEST(Explain, APageOntoAFolderIsStatusOne) {
+    const TempDir dir;
+    dir.write("koord.txt", "0 0\n1 0\n0 1\n1 1\n");
+    fs::create_directory(dir.path() / "page.html");
+    const CommandResult run = explain({"--html", "page.html"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "hullview-explain: cannot write page.html: Is a directory\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"koord.txt", "page.html"}));
+    EXPECT_TRUE(namesIn(dir.path() / "page.html").empty());
+}
+
+// Pictures made again into the same folder replace it whole: no picture of
+// the first run stays beside the second's. A folder holding anything the
+// tool does not write is left alone.
+TEST(Explain, PicturesReplaceAnOlderFolderWhole) {
+    const TempDir dir;
+    const auto pictures = [&](const char* example, const char* folder = "pictures") {
+        return explain({(sourceDir / "examples" / example / "koord.txt").string(), "--svg", folder}, dir.path());
+    };
+    ASSERT_EQ(pictures("eleven-points").status, 0);
+    EXPECT_TRUE(fs::exists(dir.path() / "pictures" / "join-003.svg"));
+    ASSERT_EQ(pictures("worked-join", "pictures/").status, 0);
+    EXPECT_EQ(namesIn(dir.path() / "pictures"),
+              (std::set<std::string>{"records.svg", "base-001.svg", "base-002.svg", "join-001.svg", "outline.svg",
+                                     "index.html"}));
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"pictures"});
+    dir.write("pictures/notes.txt", "mine\n");
+    const CommandResult refused = pictures("eleven-points");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "hullview-explain: cannot replace pictures: it holds notes.txt, which hullview-explain did not write\n");
+    EXPECT_EQ(slurp(dir.path() / "pictures" / "notes.txt"), "mine\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "pictures" / "join-003.svg"));
 }
 
 TEST(Explain, AFailedWriteOfTheAccountIsStatusOne) {
@@ -384,7 +438,7 @@ TEST(SameBuild, SeededSweep) {
                 explain_checks::Capture account;
                 {
                     TextOut out(account.stream());
-                    Explainer explainer(out, nullptr, size);
+                    Explainer explainer(out, nullptr, nullptr, size);
                     explainer.account().records(explained.data(), size);
                     buildHull(explained.data(), 0, size - 1, explainer);
                 }

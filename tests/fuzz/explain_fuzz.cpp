@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "driver/console_trace.h"
+#include "explain/census.h"
 #include "explain/explainer.h"
+#include "explain/frames.h"
 #include "explain/picture_book.h"
 #include "explain/text_out.h"
 #include "explain_checks.h"
@@ -63,19 +65,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string printed = count >= 2 ? programTrace(v) : std::string();
 
     std::string account;
-    PictureBook pictures;
+    const BuildCensus census = takeCensus(v.data(), count);
+    PictureBook pictures(census);
+    FrameRecorder frames(census);
     {
         TextOut out(account);
-        Explainer explainer(out, &pictures, count);
-        explainer.account().records(v.data(), count);
+        Explainer explainer(out, &pictures, &frames, count);
+        explainer.records(v.data(), count);
         if (count >= 2) {
             buildHull(v.data(), 0, count - 1, explainer);
         } else {
-            explainer.account().noHull(count);
+            explainer.noHull(count);
         }
     }
     pictures.finish("fuzz");
     if (explain_checks::quotedTrace(account) != printed) fail("the account quotes another trace than the program prints");
     if (pictures.files().empty() || pictures.files().back().name != "index.html") fail("no index page");
+    const PageData page = frames.finish();
+    if (page.frames.empty() || page.console != consoleCountLine(count) + printed) fail("the page holds another console");
+    for (std::size_t k = 1; k < page.frames.size(); ++k)
+        if (page.frames[k].consoleEnd < page.frames[k - 1].consoleEnd) fail("the console goes back between frames");
+    if (page.frames.back().consoleEnd != static_cast<int64_t>(page.console.size())) fail("the last frame is short of the console");
     return 0;
 }

@@ -1,0 +1,342 @@
+// The page of hullview-explain --html: replays the frames that the tool made
+// from the real build. Nothing here decides anything about the build: every
+// frame says what it shows, and the script only draws it and steps.
+'use strict';
+
+const HullviewPage = (() => {
+  const SVG = 'http://www.w3.org/2000/svg';
+  // the fields of a frame, in the order the tool writes them (page.cpp)
+  const F = {
+    kind: 0, consoleEnd: 1, line: 2, range: 3, leftCycle: 4, rightCycle: 5,
+    upperLeft: 6, upperRight: 7, lowerLeft: 8, lowerRight: 9,
+    end: 10, fixed: 11, from: 12, to: 13, prev: 14, next: 15, code: 16, action: 17, steps: 18, cutOff: 19,
+  };
+  // frame kinds that begin a join, for Page Up and Page Down (FrameKind in frames.h)
+  const KIND = { joinStarts: 2, step: 3, tangents: 4, joinFails: 5, relinked: 6, exactHull: 7, leftOut: 8, finalCheck: 9 };
+  const CONSOLE_BLOCK = 4096;  // bytes of console per block of lines, about
+
+  const $ = (id) => document.getElementById(id);
+  const make = (name, attributes) => {
+    const element = document.createElementNS(SVG, name);
+    for (const [key, value] of Object.entries(attributes || {})) element.setAttribute(key, value);
+    return element;
+  };
+  const show = (element, shown) => { if (shown) element.removeAttribute('hidden'); else element.setAttribute('hidden', ''); };
+
+  // Everything drawn from one set of frame data; `data` is the object the
+  // tool writes (see writePageData), whatever it was read from.
+  function start(data) {
+    const frames = data.frames;
+    const last = frames.length - 1;
+    const view = data.view;
+    const px = (i) => view.width / 2 + (data.x[i] - view.centreX) * view.scale;
+    const py = (i) => view.middle - (data.y[i] - view.centreY) * view.scale;
+    const drawn = (i) => data.x[i] !== null && data.y[i] !== null;
+    const X = new Float64Array(data.count);
+    const Y = new Float64Array(data.count);
+    for (let i = 0; i < data.count; ++i) { X[i] = drawn(i) ? px(i) : NaN; Y[i] = drawn(i) ? py(i) : NaN; }
+    const at = (i) => `${X[i].toFixed(2)},${Y[i].toFixed(2)}`;
+
+    const picture = $('picture');
+    const moving = picture.querySelector('svg.moving');
+    const still = picture.querySelector('svg.still');
+    const part = (selector) => moving.querySelector(selector);
+
+    if (data.notice) { $('notice').textContent = data.notice; show($('notice'), true); }
+
+    // ---- drawn once: the records, their placed numbers, the procedure, the recursion map ----
+    {
+      const path = [];
+      // each record a small square, filled: a fill of many squares is far
+      // cheaper to raster than as many round stroke caps
+      const half = data.count > 20000 ? 0.5 : data.count > 2000 ? 1 : 2;
+      for (let i = 0; i < data.count; ++i)
+        if (drawn(i)) path.push(`M${(X[i] - half).toFixed(1)},${(Y[i] - half).toFixed(1)}h${2 * half}v${2 * half}h${-2 * half}z`);
+      const records = still.querySelector('.records');
+      records.setAttribute('d', path.join(''));
+      if (data.count > 20000) records.classList.add('many');
+      const labels = picture.querySelector('svg.names .labels');
+      for (const [i, x, y] of data.labels) {
+        const text = make('text', { x, y, 'font-size': data.labelSize });
+        text.textContent = String(i);
+        labels.append(text);
+      }
+    }
+    const procedure = data.procedure.map((line) => {
+      const item = document.createElement('li');
+      item.textContent = line;
+      $('procedure').append(item);
+      return item;
+    });
+    const rangeRects = (() => {
+      const map = $('recursion');
+      const depths = Math.max(1, ...data.ranges.map((r) => r[2] + 1));
+      map.setAttribute('viewBox', `0 0 1000 ${depths * 10}`);
+      const count = Math.max(1, data.count);
+      return data.ranges.map(([lo, hi, depth]) => {
+        const rect = make('rect', { x: (lo / count) * 1000, y: depth * 10, width: ((hi - lo + 1) / count) * 1000, height: 9 });
+        const title = make('title');
+        title.textContent = `records ${lo}..${hi}, depth ${depth}`;
+        rect.append(title);
+        map.append(rect);
+        return rect;
+      });
+    })();
+
+    // ---- the console: the one string, shown up to each frame's end, in blocks of whole lines ----
+    const consoleBlocks = [0];
+    for (let k = 0; k < data.console.length;) {
+      const end = data.console.indexOf('\n', k + CONSOLE_BLOCK);
+      k = end < 0 ? data.console.length : end + 1;
+      consoleBlocks.push(k);
+    }
+    const consoleLines = consoleBlocks.slice(1).map((end, k) => {
+      let lines = 0;
+      for (let at = consoleBlocks[k]; (at = data.console.indexOf('\n', at) + 1) > 0 && at <= end;) ++lines;
+      return Math.max(1, lines);
+    });
+    const consoleBox = $('console');
+    const blockElements = [];
+    const wholeBlock = (k) => data.console.slice(consoleBlocks[k], consoleBlocks[k + 1]);
+    let partBlock = -1;  // the block shown in part, the last one
+    function showConsole(end, newFrom) {
+      // the block holding byte end - 1, and all before it whole
+      let block = 0;
+      while (block + 2 < consoleBlocks.length && consoleBlocks[block + 1] < end) ++block;
+      while (blockElements.length > block + 1) blockElements.pop().remove();
+      if (partBlock >= 0 && partBlock < blockElements.length && partBlock !== block) blockElements[partBlock].textContent = wholeBlock(partBlock);
+      while (blockElements.length < block + 1) {
+        const element = document.createElement('div');
+        element.textContent = wholeBlock(blockElements.length);
+        // laid out only when scrolled into view, and as tall as its lines until then
+        element.style.containIntrinsicSize = `auto ${consoleLines[blockElements.length] * 1.35}em`;
+        blockElements.push(element);
+        consoleBox.append(element);
+      }
+      const begin = consoleBlocks[block];
+      const fresh = Math.max(begin, Math.min(newFrom, end));
+      const element = blockElements[block];
+      element.textContent = data.console.slice(begin, fresh);
+      if (fresh < end) {
+        const mark = document.createElement('mark');
+        mark.textContent = data.console.slice(fresh, end);
+        element.append(mark);
+      }
+      partBlock = block;
+      consoleBox.scrollTop = consoleBox.scrollHeight;
+    }
+
+    // ---- the links as they stand: the cycles drawn from their frame until the one that replaces them ----
+    const cycleLayer = part('.cycles');
+    const cyclePaths = new Map();
+    function cyclePath(id) {
+      const cycle = data.cycles[id];
+      const points = [];
+      for (let k = 3; k < cycle.length; ++k) if (drawn(cycle[k])) points.push(at(cycle[k]));
+      return make('path', { d: points.length ? `M${points.join('L')}Z` : '', class: 'cycle' });
+    }
+    function showCycles(k, frame) {
+      for (let id = 0; id < data.cycles.length; ++id) {
+        const [from, until] = data.cycles[id];
+        const live = from <= k && k < until;
+        const path = cyclePaths.get(id);
+        if (live && !path) {
+          const made = cyclePath(id);
+          cyclePaths.set(id, made);
+          cycleLayer.append(made);
+        } else if (!live && path) {
+          path.remove();
+          cyclePaths.delete(id);
+        }
+      }
+      for (const [id, path] of cyclePaths) {
+        let name = 'cycle';
+        if (id === frame[F.leftCycle]) name += ' left';
+        else if (id === frame[F.rightCycle]) name += ' right';
+        else if (data.cycles[id][0] === k) name += frame[F.kind] === KIND.exactHull ? ' exact' : ' new';
+        if (path.getAttribute('class') !== name) path.setAttribute('class', name);
+      }
+    }
+
+    // ---- the marks of the step ----
+    const line = (element, a, b, name) => {
+      const shown = a >= 0 && b >= 0 && drawn(a) && drawn(b);
+      show(element, shown);
+      if (!shown) return;
+      element.setAttribute('x1', X[a].toFixed(2));
+      element.setAttribute('y1', Y[a].toFixed(2));
+      element.setAttribute('x2', X[b].toFixed(2));
+      element.setAttribute('y2', Y[b].toFixed(2));
+      element.setAttribute('class', name);
+    };
+    const shape = (element, i, d) => {
+      const shown = i >= 0 && drawn(i);
+      show(element, shown);
+      if (shown) element.setAttribute('d', d(X[i], Y[i]));
+    };
+    const squareAt = (x, y, h) => `M${(x - h).toFixed(2)},${(y - h).toFixed(2)}h${2 * h}v${2 * h}h${-2 * h}z`;
+    function showMarks(frame) {
+      const kind = frame[F.kind];
+      const inJoin = frame[F.upperLeft] >= 0;
+      const stepping = kind === KIND.step;
+      const upperStep = stepping && frame[F.end] <= 1;
+      line(part('.tangent.upper'), inJoin && !(stepping && upperStep) ? frame[F.upperLeft] : -1, frame[F.upperRight], 'tangent upper');
+      line(part('.tangent.lower'), inJoin && !(stepping && !upperStep) ? frame[F.lowerLeft] : -1, frame[F.lowerRight], 'tangent lower');
+      const side = upperStep ? 'upper' : 'lower';
+      line(part('.tested'), stepping ? frame[F.from] : -1, frame[F.fixed], `tested ${side}`);
+      line(part('.move'), stepping && frame[F.to] !== frame[F.from] ? frame[F.from] : -1, frame[F.to], `move ${side}`);
+      const movingEnd = part('.moving-end');
+      const from = stepping ? frame[F.from] : -1;
+      show(movingEnd, from >= 0 && drawn(from));
+      if (from >= 0 && drawn(from)) { movingEnd.setAttribute('cx', X[from].toFixed(2)); movingEnd.setAttribute('cy', Y[from].toFixed(2)); }
+      shape(part('.fixed-end'), stepping ? frame[F.fixed] : -1, (x, y) => `M${x},${y - 7}L${x + 7},${y}L${x},${y + 7}L${x - 7},${y}z`);
+      shape(part('.prev-mark'), stepping ? frame[F.prev] : -1, (x, y) => `M${x},${y - 9}L${x + 8},${y + 5}L${x - 8},${y + 5}z`);
+      shape(part('.next-mark'), stepping ? frame[F.next] : -1, (x, y) => squareAt(x, y, 6));
+      const settled = kind === KIND.tangents || kind === KIND.relinked || kind === KIND.joinFails;
+      const ends = settled ? [frame[F.upperLeft], frame[F.upperRight], frame[F.lowerLeft], frame[F.lowerRight]] : [];
+      part('.ends').setAttribute('d', ends.filter((i) => i >= 0 && drawn(i)).map((i) => squareAt(X[i], Y[i], 5)).join(''));
+      const cut = frame[F.cutOff].filter(drawn).map((i) => {
+        const x = X[i], y = Y[i];
+        return `M${x - 6},${y - 6}L${x + 6},${y + 6}M${x - 6},${y + 6}L${x + 6},${y - 6}`;
+      });
+      part('.cut').setAttribute('d', cut.join(''));
+    }
+
+    // ---- the recursion map: the current range and the ranges it lies in ----
+    let marked = [];
+    function showRange(range) {
+      for (const rect of marked) { rect.removeAttribute('class'); rect.removeAttribute('aria-current'); }
+      marked = [];
+      for (let r = range, first = true; r >= 0; r = data.ranges[r][3], first = false) {
+        const rect = rangeRects[r];
+        rect.setAttribute('class', first ? 'current' : 'open');
+        if (first) rect.setAttribute('aria-current', 'true');
+        marked.push(rect);
+      }
+    }
+
+    // ---- one frame ----
+    let current = -1;
+    let markedLine = null;
+    const scrubber = $('scrubber');
+    scrubber.max = String(frames.length);
+    function render(k) {
+      const frame = frames[k];
+      const previousEnd = k > 0 ? frames[k - 1][F.consoleEnd] : frame[F.consoleEnd];
+      showCycles(k, frame);
+      showMarks(frame);
+      showRange(frame[F.range]);
+      $('account').textContent = data.texts[k];
+      showConsole(frame[F.consoleEnd], previousEnd);
+      if (markedLine) markedLine.removeAttribute('aria-current');
+      markedLine = procedure[frame[F.line]] || null;
+      if (markedLine) {
+        markedLine.setAttribute('aria-current', 'step');
+        const list = $('procedure');
+        if (markedLine.offsetTop < list.scrollTop || markedLine.offsetTop > list.scrollTop + list.clientHeight) markedLine.scrollIntoView({ block: 'nearest' });
+      }
+      const range = data.ranges[frame[F.range]];
+      const bound = frame[F.steps] > 0 ? `, its search cut off after ${frame[F.steps]} steps` : '';
+      $('kind').textContent = data.kinds[frame[F.kind]] + (range ? `: records ${range[0]}..${range[1]}` : '') + bound;
+      $('frame').textContent = `${k + 1} of ${frames.length}`;
+      scrubber.value = String(k + 1);
+    }
+    function go(k) {
+      const target = Math.max(0, Math.min(last, k));
+      if (target === current) return;
+      current = target;
+      render(current);
+      const hash = `#frame=${current + 1}`;
+      if (location.hash !== hash) history.replaceState(null, '', hash);
+    }
+
+    // ---- stepping: keys, buttons, the scrubber, play, the address ----
+    const joinStarts = [];
+    frames.forEach((frame, k) => {
+      const kind = frame[F.kind];
+      if (kind === KIND.joinStarts || kind === KIND.leftOut || kind === KIND.finalCheck) joinStarts.push(k);
+    });
+    const nextJoin = () => joinStarts.find((k) => k > current) ?? last;
+    const previousJoin = () => [...joinStarts].reverse().find((k) => k < current) ?? 0;
+
+    let timer = null;
+    const speed = $('speed');
+    const play = $('play');
+    function pause() {
+      if (timer === null) return;
+      clearInterval(timer);
+      timer = null;
+      play.setAttribute('aria-pressed', 'false');
+      play.textContent = 'play';
+    }
+    function playOn() {
+      if (current >= last) go(0);
+      play.setAttribute('aria-pressed', 'true');
+      play.textContent = 'pause';
+      if (timer !== null) clearInterval(timer);
+      timer = setInterval(() => {
+        if (current >= last) { pause(); return; }
+        go(current + 1);
+      }, 1000 / Number(speed.value));
+    }
+    const toggle = () => (timer === null ? playOn() : pause());
+    speed.addEventListener('input', () => {
+      $('speed-value').textContent = speed.value;
+      if (timer !== null) playOn();
+    });
+    const actions = {
+      ArrowRight: () => go(current + 1),
+      ArrowLeft: () => go(current - 1),
+      PageDown: () => go(nextJoin()),
+      PageUp: () => go(previousJoin()),
+      Home: () => go(0),
+      End: () => go(last),
+      ' ': toggle,
+    };
+    for (const [id, key] of [['first', 'Home'], ['previous-join', 'PageUp'], ['back', 'ArrowLeft'], ['forward', 'ArrowRight'], ['next-join', 'PageDown'], ['last', 'End']]) {
+      $(id).addEventListener('click', () => { if (key !== ' ') pause(); actions[key](); });
+    }
+    play.addEventListener('click', toggle);
+    document.addEventListener('keydown', (event) => {
+      const action = actions[event.key];
+      if (!action || event.altKey || event.ctrlKey || event.metaKey) return;
+      if (event.target instanceof HTMLInputElement && event.key !== ' ') return;  // the sliders keep their own keys
+      event.preventDefault();
+      if (event.key !== ' ') pause();
+      action();
+    });
+    scrubber.addEventListener('input', () => { pause(); go(Number(scrubber.value) - 1); });
+    const fromHash = () => {
+      const match = /^#frame=(\d+)$/.exec(location.hash);
+      return match ? Number(match[1]) - 1 : 0;
+    };
+    window.addEventListener('hashchange', () => go(fromHash()));
+
+    // ---- the record under the pointer ----
+    const tooltip = $('tooltip');
+    picture.addEventListener('pointermove', (event) => {
+      const box = moving.getBoundingClientRect();
+      const x = ((event.clientX - box.left) / box.width) * view.width;
+      const y = ((event.clientY - box.top) / box.height) * view.height;
+      let best = -1, bestDistance = 64;
+      for (let i = 0; i < data.count; ++i) {
+        const d = (X[i] - x) ** 2 + (Y[i] - y) ** 2;
+        if (d < bestDistance) { best = i; bestDistance = d; }
+      }
+      show(tooltip, best >= 0);
+      if (best < 0) return;
+      tooltip.textContent = `record ${best} (${data.x[best]}, ${data.y[best]})`;
+      tooltip.style.left = `${event.clientX - picture.getBoundingClientRect().left + 12}px`;
+      tooltip.style.top = `${event.clientY - picture.getBoundingClientRect().top + 12}px`;
+    });
+    picture.addEventListener('pointerleave', () => show(tooltip, false));
+
+    go(fromHash());
+    return { go, frame: () => current, frames: frames.length };
+  }
+
+  return { start };
+})();
+
+// The frames written into the page by the tool.
+window.hullviewPage = HullviewPage.start(JSON.parse(document.getElementById('frames').textContent));

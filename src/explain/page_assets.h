@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+// The page's layout, style and script: src/explain/page/page.html,
+// page.css and page.js, built into the program (see cmake/embed_files.cmake).
+namespace page_assets {
+extern const char html[];
+extern const std::size_t htmlSize;
+extern const char css[];
+extern const std::size_t cssSize;
+extern const char js[];
+extern const std::size_t jsSize;
+}  // namespace page_assets
