@@ -109,7 +109,8 @@ private:
         }
         out_.startCapture();
         tell();
-        const std::string lines = out_.takeCapture();
+        // kept by the writer, whose buffer for it then stays as large as it grew
+        const std::string_view lines = out_.endCapture();
         if (framing) frames_->text(lines);
         if (picturing_) pictureText_ += lines;
     }

@@ -21,6 +21,11 @@ void TextOut::startCapture() {
     capturing_ = true;
 }
 
+std::string_view TextOut::endCapture() {
+    capturing_ = false;
+    return captured_;
+}
+
 std::string TextOut::takeCapture() {
     capturing_ = false;
     return std::move(captured_);

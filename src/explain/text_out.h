@@ -60,6 +60,8 @@ public:
     void startCapture();
     bool capturing() const { return capturing_; }
     std::string takeCapture();
+    // The same without a copy: valid until the next write or startCapture.
+    std::string_view endCapture();
 
     // Hands the buffer to the stream; false when a write has failed.
     bool flush();
