@@ -146,7 +146,6 @@ const HullviewPage = (() => {
         element.append(mark);
       }
       partBlock = block;
-      consoleBox.scrollTop = consoleBox.scrollHeight;
     }
 
     // ---- the links as they stand: the cycles drawn from their frame until the one that replaces them ----
@@ -253,16 +252,18 @@ const HullviewPage = (() => {
       showConsole(frame[F.consoleEnd], previousEnd);
       if (markedLine) markedLine.removeAttribute('aria-current');
       markedLine = procedure[frame[F.line]] || null;
-      if (markedLine) {
-        markedLine.setAttribute('aria-current', 'step');
-        const list = $('procedure');
-        if (markedLine.offsetTop < list.scrollTop || markedLine.offsetTop > list.scrollTop + list.clientHeight) markedLine.scrollIntoView({ block: 'nearest' });
-      }
+      if (markedLine) markedLine.setAttribute('aria-current', 'step');
       const range = data.ranges[frame[F.range]];
       const bound = frame[F.steps] > 0 ? `, its search cut off after ${frame[F.steps]} steps` : '';
       $('kind').textContent = data.kinds[frame[F.kind]] + (range ? `: records ${range[0]}..${range[1]}` : '') + bound;
       $('frame').textContent = `${k + 1} of ${frames.length}`;
       scrubber.value = String(k + 1);
+      // scrolled last, once everything is written: one layout, not one per box
+      consoleBox.scrollTop = consoleBox.scrollHeight;
+      if (markedLine) {
+        const list = $('procedure');
+        if (markedLine.offsetTop < list.scrollTop || markedLine.offsetTop > list.scrollTop + list.clientHeight) markedLine.scrollIntoView({ block: 'nearest' });
+      }
     }
     function go(k) {
       const target = Math.max(0, Math.min(last, k));
