@@ -109,7 +109,8 @@ private:
         }
         out_.startCapture();
         tell();
-        const std::string lines = out_.takeCapture();
+        // kept by the writer, whose buffer for it then stays as large as it grew
+        const std::string_view lines = out_.endCapture();
         if (framing) frames_->text(lines);
         if (picturing_) pictureText_ += lines;
     }
@@ -124,3 +125,7 @@ private:
     bool picturing_ = false;
     std::string pictureText_;
 };
+
+// Tells the build of the sorted records `v`: the account on `out`, the
+// pictures and the frames to those given (either may be null).
+void tellBuild(TextOut& out, HullVertex* v, int32_t count, PictureBook* pictures, FrameRecorder* frames);

@@ -6,6 +6,8 @@ TextOut::TextOut(std::FILE* stream) : stream_(stream), buffer_(new char[capacity
 
 TextOut::TextOut(std::string& text) : text_(&text) {}
 
+TextOut::TextOut() = default;
+
 TextOut::~TextOut() { flush(); }
 
 TextOut& TextOut::fixed2(double value) {
@@ -17,6 +19,11 @@ TextOut& TextOut::fixed2(double value) {
 void TextOut::startCapture() {
     captured_.clear();
     capturing_ = true;
+}
+
+std::string_view TextOut::endCapture() {
+    capturing_ = false;
+    return captured_;
 }
 
 std::string TextOut::takeCapture() {

@@ -1,5 +1,6 @@
 #include "input/point_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -250,15 +251,73 @@ float strtofOf(const char* begin, const char* end) {
     return std::strtof(text.c_str(), nullptr);
 }
 
+inline unsigned hexValue(char c) { return isDigit(c) ? unsigned(c - '0') : unsigned(lower(c) - 'a' + 10); }
+
+// The hex float at [p, end), "0x", hex digits with at most one dot, and an
+// optional binary exponent ("p", a sign, decimal digits), correctly rounded
+// to the nearest float, ties to even, as C asks of a conversion in a binary
+// radix. The platform's strtof is not used here: glibc's rounds some results
+// below the normal range wrongly, and the same text must give the same
+// float wherever the reader runs.
+float hexToFloat(const char* p, const char* end) {
+    p += 2;  // "0x"
+    // value = (mantissa, then further digits if any are not 0) * 2^exponent,
+    // the mantissa holding the first 57 to 60 significant bits
+    uint64_t mantissa = 0;
+    int64_t exponent = 0;
+    bool sticky = false;
+    bool afterDot = false;
+    for (; p != end && (isHexDigit(*p) || *p == '.'); ++p) {
+        if (*p == '.') {
+            afterDot = true;
+        } else if (mantissa >> 56 == 0) {
+            mantissa = mantissa << 4 | hexValue(*p);
+            exponent -= afterDot ? 4 : 0;
+        } else {
+            sticky = sticky || *p != '0';
+            exponent += afterDot ? 0 : 4;
+        }
+    }
+    if (p != end) {
+        ++p;  // 'p'
+        const bool negative = *p == '-';
+        p += *p == '-' || *p == '+';
+        // beyond a million the float is 0 or infinite whatever the digits say
+        int64_t written = 0;
+        for (; p != end; ++p) written = std::min<int64_t>(written * 10 + (*p - '0'), 1000000);
+        exponent += negative ? -written : written;
+    }
+    if (mantissa == 0) return 0.0f;
+    // Keep 24 bits from the highest, or fewer, down to 2^-149, below 2^-126.
+    const int64_t scale = 63 - std::countl_zero(mantissa) + exponent;
+    if (scale > 127) return INFINITY;
+    const int64_t lowestKept = std::max<int64_t>(scale - 23, -149);
+    const int64_t drop = lowestKept - exponent;
+    if (drop <= 0) return std::ldexp(static_cast<float>(mantissa), static_cast<int>(exponent));  // exact
+    if (drop > 64) return 0.0f;  // below half the smallest subnormal
+    uint64_t kept = drop == 64 ? 0 : mantissa >> drop;
+    const uint64_t rest = drop == 64 ? mantissa : mantissa & ((uint64_t{1} << drop) - 1);
+    const uint64_t half = uint64_t{1} << (drop - 1);
+    if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
+    // at most 2^24, exact in a float; a carry past 2^128 gives infinity
+    return std::ldexp(static_cast<float>(kept), static_cast<int>(lowestKept));
+}
+
 float convert(const Scan& s) {
     float value = 0;
     if (s.hex) {
-        value = strtofOf(s.convBegin, s.convEnd);
+        value = hexToFloat(s.convBegin, s.convEnd);
     } else {
+#if defined(__cpp_lib_to_chars)
         const auto [ptr, ec] = std::from_chars(s.convBegin, s.convEnd, value);
         // Out of range leaves value untouched; strtof then gives the
         // overflow's infinity or the underflow's zero or subnormal as scanf does.
         if (ec != std::errc{} || ptr != s.convEnd) value = strtofOf(s.convBegin, s.convEnd);
+#else
+        // a standard library without std::from_chars for floats (libc++ 14,
+        // the WebAssembly build): its strtof rounds correctly as well
+        value = strtofOf(s.convBegin, s.convEnd);
+#endif
     }
     return s.negative ? -value : value;
 }
@@ -427,6 +486,7 @@ bool PairReader::refill() {
     const std::size_t got = std::fread(base + kept, 1, buffer_.capacity() - kept, file_);
     pos_ = base;
     end_ = base + kept + got;
+    bytesRead_ += static_cast<int64_t>(got);
     buffer_.endDataAt(kept + got);
     if (got == 0) eof_ = true;
     return got != 0;
@@ -436,8 +496,12 @@ bool PairReader::readNumber(float& value) {
     for (;;) {
         pos_ = skipSpaces(pos_);
         if (pos_ != end_) break;
-        if (!refill()) return false;
+        if (!refill()) {
+            numberAt_ = -1;
+            return false;
+        }
     }
+    numberAt_ = offsetOf(pos_);
     {
         const char* p = pos_;
         if (quickNumber(p, value) || plainNumber(p, value)) {
@@ -463,7 +527,10 @@ bool PairReader::readNumber(float& value) {
     float b = 0;
     // A NaN would break the sort's ordering and infinities every geometric
     // test, so such a pair ends the input like a token that is not a number.
-    if (!readNumber(a) || !readNumber(b)) {
+    const bool first = readNumber(a);
+    const int64_t pairAt = numberAt_;
+    if (!first || !readNumber(b)) {
+        stoppedAt_ = pairAt;
         ended_ = true;
         // nothing more for the quick path either
         pos_ = end_ = PaddedBuffer::noData();

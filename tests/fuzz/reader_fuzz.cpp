@@ -1,14 +1,17 @@
 // Differential check of the point reader: the pairs it reads from arbitrary
 // bytes must be exactly those that fscanf(f, "%f %f", ...) reads, up to the
-// first pair holding a number that is not finite.
+// first pair holding a number that is not finite, hex floats correctly
+// rounded where glibc's conversion is not.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "input/point_reader.h"
+#include "support/scanf_reference.h"
 
 namespace {
 
@@ -16,11 +19,10 @@ struct Pair {
     float x, y;
 };
 
-std::vector<Pair> readWithFscanf(std::FILE* f) {
+// fscanf's pairs, hex floats correctly rounded where glibc's are not.
+std::vector<Pair> readWithFscanf(std::FILE* f, const std::string& text) {
     std::vector<Pair> pairs;
-    float x = 0;
-    float y = 0;
-    while (std::fscanf(f, "%f %f", &x, &y) == 2 && std::isfinite(x) && std::isfinite(y)) pairs.push_back({x, y});
+    for (const auto& [x, y] : scanf_reference::pairsOf(f, text)) pairs.push_back({x, y});
     return pairs;
 }
 
@@ -46,7 +48,7 @@ std::FILE* streamOf(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::FILE* a = streamOf(data, size);
     std::FILE* b = streamOf(data, size);
-    const std::vector<Pair> expected = readWithFscanf(a);
+    const std::vector<Pair> expected = readWithFscanf(a, std::string(reinterpret_cast<const char*>(data), size));
     const std::vector<Pair> actual = readWithPairReader(b);
     std::fclose(a);
     std::fclose(b);

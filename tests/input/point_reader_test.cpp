@@ -1,6 +1,7 @@
 // The reader against fscanf itself: for every text, the pairs PairReader gives
 // must be bit for bit the pairs that fscanf(f, "%f %f", ...) gives, up to the
-// first pair that fails or is not finite.
+// first pair that fails or is not finite, hex floats correctly rounded where
+// glibc's conversion is not; and it must stop where fscanf stopped.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "input/point_reader.h"
+#include "support/scanf_reference.h"
 
 namespace {
 
@@ -29,12 +31,11 @@ struct TextFile {
     std::FILE* file;
 };
 
+// fscanf's pairs, hex floats correctly rounded (see scanf_reference.h).
 Pairs byFscanf(const std::string& text) {
     const TextFile in(text);
     Pairs pairs;
-    float x = 0;
-    float y = 0;
-    while (std::fscanf(in.file, "%f %f", &x, &y) == 2 && std::isfinite(x) && std::isfinite(y))
+    for (const auto& [x, y] : scanf_reference::pairsOf(in.file, text))
         pairs.emplace_back(std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y));
     return pairs;
 }
@@ -50,6 +51,32 @@ Pairs byReader(const std::string& text, std::size_t chunkSize) {
     return pairs;
 }
 
+// Where fscanf stopped: the offset of the first number of the pair that
+// failed or was not finite, after the white space before it; -1 when only
+// white space followed the last whole pair.
+int64_t stopByFscanf(const std::string& text) {
+    const TextFile in(text);
+    for (;;) {
+        if (std::fscanf(in.file, " ") == EOF && std::feof(in.file)) return -1;
+        const long at = std::ftell(in.file);
+        float x = 0;
+        float y = 0;
+        const int got = std::fscanf(in.file, "%f %f", &x, &y);
+        if (got == EOF) return -1;
+        if (got < 2 || !std::isfinite(x) || !std::isfinite(y)) return at;
+    }
+}
+
+int64_t stopByReader(const std::string& text, std::size_t chunkSize) {
+    const TextFile in(text);
+    PairReader reader(in.file, chunkSize);
+    float x = 0;
+    float y = 0;
+    while (reader.next(x, y)) {
+    }
+    return reader.stoppedAt();
+}
+
 // Chunks of one, two and three bytes put every token across a boundary;
 // those of 8 to 17 put the end of the data inside the sixteen bytes the
 // quick path looks at.
@@ -57,8 +84,10 @@ const std::size_t chunkSizes[] = {1, 2, 3, 7, 8, 15, 16, 17, 64, PairReader::def
 
 void expectSameAsFscanf(const std::string& text) {
     const Pairs expected = byFscanf(text);
+    const int64_t stop = stopByFscanf(text);
     for (const std::size_t chunk : chunkSizes) {
         EXPECT_EQ(byReader(text, chunk), expected) << "chunk " << chunk << ", text \"" << text << "\"";
+        EXPECT_EQ(stopByReader(text, chunk), stop) << "where reading stopped, chunk " << chunk << ", text \"" << text << "\"";
     }
 }
 
@@ -78,6 +107,60 @@ TEST(PairReader, NoMemoryForTheBufferIsNotTheEndOfTheInput) {
     PairReader small(again.file, 1);
     EXPECT_TRUE(small.next(x, y));
     EXPECT_FALSE(small.ranOutOfMemory());
+}
+
+// Where glibc's strtof rounds a hex float below the normal range wrongly,
+// the reader takes the correctly rounded float: 0x1.000001p-150 lies just
+// above half the smallest subnormal, 0x1862e85p-152 just above the middle
+// between two subnormals.
+TEST(PairReader, HexFloatsAreRoundedCorrectlyWhereTheLibraryIsNot) {
+    const struct {
+        const char* token;
+        uint32_t bits;
+    } cases[] = {{"0x1.000001p-150", 0x00000001}, {"0x1862e85p-152", 0x0030c5d1}, {"-0x1862e85p-152", 0x8030c5d1}};
+    for (const auto& c : cases) {
+        const Pairs read = byReader(std::string(c.token) + " 1\n", PairReader::defaultChunkSize);
+        ASSERT_EQ(read.size(), 1u) << c.token;
+        EXPECT_EQ(read[0].first, c.bits) << c.token;
+    }
+}
+
+// The exact conversion reaches only what was wrong: on a seeded sweep of hex
+// floats from the normal range down past the smallest subnormal, the reader
+// differs from strtof exactly where strtof differs from the exact value.
+TEST(PairReader, TheExactHexConversionChangesOnlyWhatStrtofGotWrong) {
+    std::mt19937_64 random(1501);
+    constexpr char hex[] = "0123456789abcdef";
+    constexpr int tokens = 200000;
+    std::vector<std::string> sweep;
+    std::string text;
+    for (int i = 0; i < tokens; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 18);
+        std::string token = "0x";
+        for (int k = 0; k < digits; ++k) {
+            token += hex[random() % 16];
+            if (k == 0 && random() % 2 == 0) token += '.';
+        }
+        token += "p" + std::to_string(-static_cast<int>(random() % 90) - 80 - 4 * digits);
+        text += token + " 1\n";
+        sweep.push_back(std::move(token));
+    }
+    const Pairs read = byReader(text, PairReader::defaultChunkSize);
+    ASSERT_EQ(read.size(), sweep.size());
+    int changed = 0;
+    int hadToChange = 0;
+    int wrong = 0;
+    for (std::size_t i = 0; i < sweep.size(); ++i) {
+        const uint32_t library = std::bit_cast<uint32_t>(std::strtof(sweep[i].c_str(), nullptr));
+        const uint32_t exact = std::bit_cast<uint32_t>(scanf_reference::exactHexFloat(sweep[i]));
+        changed += read[i].first != library;
+        hadToChange += library != exact;
+        wrong += read[i].first != exact;
+    }
+    std::printf("%d hex floats: %d read otherwise than strtof reads them, %d that strtof rounds wrongly\n", tokens,
+                changed, hadToChange);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(changed, hadToChange);
 }
 
 struct OddText {
@@ -254,8 +337,10 @@ TEST(ReaderMatchesFscanfOnRandomText, SeededFragments) {
     for (int i = 0; i < 4000; ++i) {
         const std::string text = randomText(random);
         const Pairs expected = byFscanf(text);
+        const int64_t stop = stopByFscanf(text);
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{5}, PairReader::defaultChunkSize}) {
             ASSERT_EQ(byReader(text, chunk), expected) << "chunk " << chunk << ", text \"" << text << "\"";
+            ASSERT_EQ(stopByReader(text, chunk), stop) << "where reading stopped, chunk " << chunk << ", text \"" << text << "\"";
         }
     }
 }

@@ -1,0 +1,230 @@
+// The program's own reader, sort, build and frames, compiled to WebAssembly
+// from the same sources (src/explain/wasm), carried in the page as base64:
+// the page makes its frames with it, at load as after every edit. The
+// module runs in a worker, so that the page stays responsive while it
+// builds, and on the page's own thread only where no worker can be made.
+'use strict';
+
+// The module's glue, for any thread (and for node, in the tests): the few
+// WASI calls that libc makes, the text handed in and the answer read out.
+// It keeps no state between builds but the instance, made anew after a trap
+// (memory ran out: a failed allocation traps, as the module has no exceptions).
+function hullviewModule(compiled) {
+  let instance = null;
+  const ERRNO_BADF = 8, ERRNO_NOSYS = 52;
+  function instantiate() {
+    const wasi = {};
+    for (const { module, name, kind } of WebAssembly.Module.imports(compiled)) {
+      if (module !== 'wasi_snapshot_preview1' || kind !== 'function') continue;
+      wasi[name] = () => ERRNO_NOSYS;
+    }
+    // libc's stdio writes nothing of the build; what it would write is dropped
+    wasi.fd_write = (fd, iovs, count, written) => {
+      const view = new DataView(instance.exports.memory.buffer);
+      let total = 0;
+      for (let k = 0; k < count; ++k) total += view.getUint32(iovs + 8 * k + 4, true);
+      view.setUint32(written, total, true);
+      return 0;
+    };
+    wasi.fd_close = () => 0;
+    wasi.fd_seek = () => ERRNO_BADF;
+    wasi.fd_fdstat_get = () => ERRNO_BADF;
+    wasi.proc_exit = (status) => { throw new WebAssembly.RuntimeError(`the module exited with status ${status}`); };
+    instance = new WebAssembly.Instance(compiled, { wasi_snapshot_preview1: wasi });
+    instance.exports._initialize?.();
+  }
+  const bytesOf = (text) => new TextEncoder().encode(text);
+  // The module's answer: `size` bytes of UTF-8 at `at` in its memory, as
+  // text, or as a copy of the bytes (which cross to another thread for free).
+  const answerBytes = (at, size) => new Uint8Array(instance.exports.memory.buffer, at, size).slice();
+  const answer = (at, size) => new TextDecoder().decode(new Uint8Array(instance.exports.memory.buffer, at, size));
+  // Runs `call` with `bytes` copied into the module; null when it traps.
+  function withBytes(bytes, call) {
+    if (instance === null) instantiate();
+    try {
+      const e = instance.exports;
+      const at = e.hv_alloc(bytes.length);
+      if (at === 0) return null;
+      new Uint8Array(e.memory.buffer, at, bytes.length).set(bytes);
+      const status = call(at, bytes.length);
+      e.hv_release(at);
+      return status;
+    } catch (error) {
+      if (!(error instanceof WebAssembly.RuntimeError) && !(error instanceof RangeError)) throw error;
+      instance = null;  // its memory may be in any state
+      return null;
+    }
+  }
+  const outOfMemory = 'the points need more memory than the page can have';
+
+  // Builds `text` as koord.txt: the PageData as the bytes of its JSON, how
+  // far reading went, or why the page cannot show it.
+  function build(text) {
+    if (instance === null) instantiate();
+    const limit = Number(instance.exports.hv_text_limit());
+    const bytes = bytesOf(text);
+    if (bytes.length > limit) {
+      const mib = (n) => (n / 1048576).toFixed(1);
+      return { tooLarge: `the text is ${mib(bytes.length)} MiB, more than a page takes (at most ${mib(limit)} MiB)` };
+    }
+    let json = null;
+    const status = withBytes(bytes, (at, size) => {
+      const e = instance.exports;
+      const built = e.hv_build(at, size);  // PageBuildResult: built, tooMany, outOfMemory
+      if (built === 0) json = answerBytes(e.hv_answer(), e.hv_answer_size());
+      return { built, pairs: e.hv_pairs_read(), stop: Number(e.hv_stopped_at()) };
+    });
+    if (status === null || status.built === 2) return { tooLarge: outOfMemory };
+    if (status.built === 1) {
+      const most = instance.exports.hv_record_limit().toLocaleString('en-US');
+      return { tooLarge: `${status.pairs.toLocaleString('en-US')} points are more than a page draws (at most ${most})` };
+    }
+    return { json, read: { pairs: status.pairs, stoppedAt: status.stop < 0 ? null : where(text, bytes, status.stop) } };
+  }
+
+  // Where reading stopped, from its byte offset: in UTF-16 units of the
+  // text as the page holds it, its line and column (both from 1, the column
+  // in UTF-16 units) and the token there, up to white space.
+  function where(text, bytes, byteOffset) {
+    const offset = new TextDecoder().decode(bytes.subarray(0, byteOffset)).length;
+    let line = 1;
+    for (let at = text.indexOf('\n'); at >= 0 && at < offset; at = text.indexOf('\n', at + 1)) ++line;
+    const column = offset - (text.lastIndexOf('\n', offset - 1) + 1) + 1;
+    const token = /^[^ \t\n\v\f\r]*/.exec(text.slice(offset, offset + 200))[0];
+    return { offset, line, column, token };
+  }
+
+  // The names of the shapes with what each takes, as hullview-points has them.
+  function shapes() {
+    if (instance === null) instantiate();
+    const e = instance.exports;
+    e.hv_shapes();
+    return JSON.parse(answer(e.hv_answer(), e.hv_answer_size()));
+  }
+
+  // The koord.txt text hullview-points writes for its arguments (strings,
+  // as on its command line: SHAPE COUNT [SEED] [--scale S]), or the line it
+  // says when it takes them not.
+  function shape(args) {
+    let text = null;
+    const status = withBytes(bytesOf(args.map((arg) => `${arg}\0`).join('')), (at, size) => {
+      const e = instance.exports;
+      const code = e.hv_shape(at, size);
+      text = answer(e.hv_answer(), e.hv_answer_size());
+      return code;
+    });
+    if (status === null) return { error: outOfMemory };
+    return status === 0 ? { text } : { error: text };
+  }
+
+  return { build, shapes, shape };
+}
+
+const HullviewBuilder = (() => {
+  if (typeof document === 'undefined') return null;
+  const encoded = document.getElementById('module').textContent.trim();
+  const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+  const compiled = new WebAssembly.Module(bytes);
+  // on this thread: the table of shapes, and every call when there is no worker
+  const here = hullviewModule(compiled);
+
+  // The worker: the glue above, run on each request. The answer's JSON is
+  // parsed on the page's thread: its bytes cross to it for free, and the
+  // objects parsed from them would be copied, slowly.
+  function workerMain() {
+    let module = null;
+    self.onmessage = ({ data: { id, call, args, compiled } }) => {
+      if (compiled) { module = hullviewModule(compiled); return; }
+      const result = module[call](...args);
+      self.postMessage({ id, result }, result.json ? [result.json.buffer] : []);
+    };
+  }
+  function makeWorker() {
+    try {
+      const source = `'use strict';\n${hullviewModule.toString()}\n(${workerMain.toString()})();\n`;
+      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      const worker = new Worker(url);
+      URL.revokeObjectURL(url);
+      worker.postMessage({ compiled });
+      return worker;
+    } catch {
+      return null;  // no workers from here (a policy, or an old browser): the page's thread does it
+    }
+  }
+  let worker = makeWorker();
+  const waiting = new Map();  // request id -> resolve
+  let nextId = 1;
+  const local = (call, args) => here[call](...args);
+  if (worker) {
+    worker.onmessage = ({ data: { id, result } }) => {
+      const resolve = waiting.get(id);
+      waiting.delete(id);
+      resolve?.(result);
+    };
+    // a worker that fails to start hands what it was asked to this thread
+    worker.onerror = (event) => {
+      event.preventDefault?.();
+      worker.terminate();
+      worker = null;
+      for (const [, resolve] of waiting) resolve(null);
+      waiting.clear();
+    };
+  }
+  function run(call, args) {
+    if (!worker) return Promise.resolve(local(call, args));
+    const id = nextId++;
+    return new Promise((resolve) => {
+      waiting.set(id, (result) => resolve(result ?? local(call, args)));
+      worker.postMessage({ id, call, args });
+    });
+  }
+
+  // Only the newest build is wanted. One build runs at a time; a text asked
+  // for while it runs waits, and a newer one takes its place: the one that
+  // waited, or the one running, resolves at once as superseded.
+  let running = false;
+  let waitingBuild = null;  // { text, resolve }
+  let supersede = null;     // of the build running or waiting last
+  function build(text) {
+    supersede?.();
+    return new Promise((resolve) => {
+      const request = { text: String(text), resolve, superseded: false };
+      supersede = () => { request.superseded = true; resolve({ superseded: true }); };
+      waitingBuild = request;
+      if (!running) next();
+    });
+  }
+  function next() {
+    const request = waitingBuild;
+    waitingBuild = null;
+    if (!request) return;
+    running = true;
+    run('build', [request.text]).then((result) => {
+      running = false;
+      if (!request.superseded) {
+        supersede = null;
+        const data = result.json ? JSON.parse(new TextDecoder().decode(result.json)) : null;
+        request.resolve({ data, read: result.read ?? null, tooLarge: result.tooLarge ?? null });
+      }
+      next();
+    });
+  }
+
+  let shapeTable = null;
+  return {
+    build,
+    // whether builds run in a worker (false where none could be made)
+    get inWorker() { return worker !== null; },
+    // [{ name, description }], and the ranges the arguments take: count, seed, scale
+    get shapes() { return shapeTable ??= here.shapes(); },
+    // `seed` a number, a BigInt or a string of digits; options.scale a number
+    shape(name, count, seed = 1, options = {}) {
+      const args = [String(name), String(count), String(seed)];
+      if (options.scale !== undefined) args.push('--scale', String(options.scale));
+      return run('shape', [args]).then((result) => {
+        if (result.error !== undefined) throw new Error(result.error);
+        return result.text;
+      });
+    },
+  };
+})();
