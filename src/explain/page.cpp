@@ -190,6 +190,8 @@ void writePage(TextOut& out, const std::string& title, const HullVertex* v, cons
             out << std::string_view(page_assets::css, page_assets::cssSize);
         } else if (name == "script") {
             out << std::string_view(page_assets::js, page_assets::jsSize);
+        } else if (name == "editor") {
+            out << std::string_view(page_assets::editor, page_assets::editorSize);
         } else if (name == "data") {
             writePageData(out, v, data);
         }

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // The page's layout, style and script: src/explain/page/page.html,
-// page.css and page.js, built into the program (see cmake/embed_files.cmake).
+// page.css, page.js and editor.js, built into the program (see cmake/embed_files.cmake).
 namespace page_assets {
 extern const char html[];
 extern const std::size_t htmlSize;
@@ -11,4 +11,6 @@ extern const char css[];
 extern const std::size_t cssSize;
 extern const char js[];
 extern const std::size_t jsSize;
+extern const char editor[];
+extern const std::size_t editorSize;
 }  // namespace page_assets

@@ -1,0 +1,404 @@
+// The page's editor: points added, moved and removed with the mouse, the
+// shapes of hullview-points, koord.txt opened and saved. It never reads the
+// text itself: the points it shows and moves are those the module read, and
+// every edit is a new text, which the module then reads like any other.
+'use strict';
+
+const HullviewEditor = (() => {
+  const HIT_RADIUS = 8;   // CSS pixels from a point that grab it
+  const CLICK_SLOP = 4;   // CSS pixels a press may wander and still be a click
+  const HISTORY_CHARACTERS = 64e6;  // the undo history's texts, together, at most about
+
+  // ---- numbers as text ----
+
+  // The float just above (up) or below f, for |f| finite and not 0.
+  const bits = new Float32Array(1);
+  const word = new Int32Array(bits.buffer);
+  function besideFloat(f, up) {
+    bits[0] = f;
+    word[0] += (f > 0) === up ? 1 : -1;
+    return bits[0];
+  }
+  // A double exactly halfway between two floats: turning it into a float
+  // can round the other way than the decimal it came from would.
+  function halfway(d) {
+    const f = Math.fround(d);
+    return f !== d && Number.isFinite(f) && f !== 0 && (f + besideFloat(f, d > f)) / 2 === d;
+  }
+  // The shortest decimal that reads back as the float `value`; never one
+  // whose double lies halfway between two floats, where reading it straight
+  // as a float and by way of a double could disagree.
+  function floatText(value) {
+    if (Object.is(value, -0)) return '-0';
+    for (let digits = 1; digits < 9; ++digits) {
+      const d = Number(value.toPrecision(digits));
+      if (Math.fround(d) === value && !halfway(d)) return String(d);
+    }
+    return String(Number(value.toPrecision(9)));  // nine digits always read back
+  }
+  const pairText = ([x, y]) => `${floatText(x)} ${floatText(y)}`;
+
+  // The number with the fewest decimals within `tolerance` of `value`, as a float.
+  function roundWithin(value, tolerance) {
+    if (!(tolerance > 0) || !Number.isFinite(tolerance)) return Math.fround(value);
+    for (let e = Math.ceil(Math.log10(2 * tolerance)); ; --e) {
+      const r = e >= 0 ? Math.round(value / 10 ** e) * 10 ** e : Math.round(value * 10 ** -e) / 10 ** -e;
+      if (Math.abs(r - value) <= tolerance) return Math.fround(r);
+    }
+  }
+  const snapTo = (value, step) => Math.fround(Math.round(value / step) * step);
+
+  // ---- where the pairs lie in the text ----
+
+  // What the reader skips before a number (C's isspace): space, \t, \n, \v, \f, \r.
+  const BLANKS = ' \t\n\v\f\r';
+  const blank = (c) => BLANKS.includes(c);
+
+  // The span [start, end) of each pair the module read, from its x to its y.
+  // Before the place where reading stopped, the text is the numbers read
+  // and blanks; so its runs of other characters are those numbers, one
+  // each, exactly when there are twice as many runs as pairs and none of
+  // them reaches past that place. Otherwise (numbers written together, as
+  // in "1-2") where each pair lies is not known: null.
+  function layout(text, count, stop) {
+    const spans = [];
+    let x = -1;
+    let runs = 0;
+    for (let i = 0; i < stop;) {
+      if (blank(text[i])) { ++i; continue; }
+      const start = i;
+      while (i < text.length && !blank(text[i])) ++i;
+      if (i > stop || ++runs > 2 * count) return null;
+      if (x < 0) x = start;
+      else { spans.push([x, i]); x = -1; }
+    }
+    return runs === 2 * count ? spans : null;
+  }
+
+  // ---- edits ----
+  // Each takes the text as the module read it, { text, pairs, spans, stop }
+  // (the pairs in the order read, `stop` where reading stopped), and gives
+  // the text after the edit in the same form: the edited pair is written so
+  // that it reads back as exactly that pair, and everything else is kept.
+
+  function after(model, text, pairs, spans) {
+    return { text, pairs, spans, stop: model.stop + text.length - model.text.length };
+  }
+  const shifted = (spans, from, by) => spans.map(([s, e], k) => (k >= from ? [s + by, e + by] : [s, e]));
+
+  // Where each pair lies not known: the pairs read, one a line, in place of
+  // the text they were read from, and the unread rest as it was.
+  function laidOut(model) {
+    if (model.spans) return model;
+    let written = '';
+    const spans = [];
+    for (const pair of model.pairs) {
+      const line = pairText(pair);
+      spans.push([written.length, written.length + line.length]);
+      written += `${line}\n`;
+    }
+    return { text: written + model.text.slice(model.stop), pairs: model.pairs, spans, stop: written.length };
+  }
+
+  function movePair(model, k, pair) {
+    const { text, spans } = laidOut(model);
+    const [start, end] = spans[k];
+    const written = pairText(pair);
+    const next = shifted(spans, k + 1, written.length - (end - start));
+    next[k] = [start, start + written.length];
+    const pairs = model.pairs.slice();
+    pairs[k] = pair;
+    return after(model, text.slice(0, start) + written + text.slice(end), pairs, next);
+  }
+
+  // A pair alone on its line goes with its line; one beside others goes
+  // with the blanks that part it from the next one on its line.
+  function removePair(model, k) {
+    const { text, spans } = laidOut(model);
+    let [start, end] = spans[k];
+    const lineStart = text.lastIndexOf('\n', start - 1) + 1;
+    const found = text.indexOf('\n', end);
+    const lineEnd = found < 0 ? text.length : found;
+    const onlyBlanks = (a, b) => [...text.slice(a, b)].every(blank);
+    if (onlyBlanks(lineStart, start) && onlyBlanks(end, lineEnd)) {
+      start = lineStart;
+      if (lineEnd < text.length) end = lineEnd + 1;
+      else { end = lineEnd; if (start > 0) --start; }
+    } else {
+      let beyond = end;
+      while (beyond < lineEnd && blank(text[beyond])) ++beyond;
+      if (beyond < lineEnd) end = beyond;
+      else while (start > lineStart && blank(text[start - 1])) --start;
+    }
+    const next = shifted(spans, k + 1, start - end);
+    next.splice(k, 1);
+    const pairs = model.pairs.slice();
+    pairs.splice(k, 1);
+    return after(model, text.slice(0, start) + text.slice(end), pairs, next);
+  }
+
+  // A new pair goes on a line of its own after the last pair read, so that
+  // it is read even when reading stops on what follows.
+  function addPair(model, pair) {
+    const { text, spans } = laidOut(model);
+    const written = pairText(pair);
+    const pairs = [...model.pairs, pair];
+    if (spans.length === 0) return after(model, `${written}\n${text}`, pairs, [[0, written.length]]);
+    const at = spans[spans.length - 1][1];
+    return after(model, `${text.slice(0, at)}\n${written}${text.slice(at)}`, pairs, [...spans, [at + 1, at + 1 + written.length]]);
+  }
+
+  // ---- the undo history: whole texts ----
+
+  function history() {
+    const undo = [];
+    const redo = [];
+    const size = () => [...undo, ...redo].reduce((sum, text) => sum + text.length, 0);
+    return {
+      record(before) {
+        undo.push(before);
+        redo.length = 0;
+        while (undo.length > 1 && size() > HISTORY_CHARACTERS) undo.shift();
+      },
+      undo: (current) => (undo.length ? (redo.push(current), undo.pop()) : null),
+      redo: (current) => (redo.length ? (undo.push(current), redo.pop()) : null),
+      canUndo: () => undo.length > 0,
+      canRedo: () => redo.length > 0,
+    };
+  }
+
+  // ---- the page: the pointer on the picture, the keys, the controls ----
+
+  const $ = (id) => document.getElementById(id);
+  // where typing goes: there the keys are the field's own, and so is undo
+  const typing = (target) => target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement ||
+    (target instanceof HTMLInputElement && !['checkbox', 'radio', 'range', 'button', 'file', 'color'].includes(target.type)) ||
+    (target instanceof HTMLElement && target.isContentEditable);
+
+  // `host` is the page: its transform between the plane and the picture,
+  // and the rebuild of its frames from a text.
+  function attach(host) {
+    const area = $('points');
+    const picture = $('picture');
+    const edits = history();
+    let model = null;     // the module's reading of the text in #points, or what an edit made of it
+    let view = null;      // the picture's frame: the page's, or the one kept while a drag lasts
+    let selected = -1;    // the pair the keys act on: hovered, or clicked last
+    let press = null;     // a press on the picture: on a pair, a drag; elsewhere, perhaps a click
+    let typedFrom = null; // the text before the typing now going on in #points
+
+    const say = (message) => { $('editor-status').textContent = message; };
+    const showButtons = () => { $('undo').disabled = !edits.canUndo(); $('redo').disabled = !edits.canRedo(); };
+
+    // ---- the mark of the selected pair, on a layer of its own under the records ----
+    const SVG = 'http://www.w3.org/2000/svg';
+    const marks = document.createElementNS(SVG, 'svg');
+    marks.setAttribute('class', 'editor-marks');
+    marks.setAttribute('aria-hidden', 'true');
+    const ring = document.createElementNS(SVG, 'circle');
+    ring.setAttribute('class', 'editor-selected');
+    ring.setAttribute('r', '6');
+    marks.append(ring);
+    picture.prepend(marks);
+    function showSelected() {
+      const shown = model && view && selected >= 0 && selected < model.pairs.length;
+      if (shown) {
+        const [px, py] = host.toPicture(view, ...model.pairs[selected]);
+        ring.setAttribute('cx', px.toFixed(2));
+        ring.setAttribute('cy', py.toFixed(2));
+        ring.removeAttribute('hidden');
+      } else {
+        ring.setAttribute('hidden', '');
+      }
+    }
+    const select = (k) => { if (k !== selected) { selected = k; showSelected(); } };
+
+    // ---- the pointer in the plane ----
+    const box = () => marks.getBoundingClientRect();
+    function planeAt(event) {
+      const b = box();
+      const [x, y] = host.toPlane(view, ((event.clientX - b.left) / b.width) * view.width, ((event.clientY - b.top) / b.height) * view.height);
+      const grid = Number($('snap-step').value);
+      if ($('snap').checked && grid > 0 && Number.isFinite(grid)) return [snapTo(x, grid), snapTo(y, grid)];
+      const pixel = view.width / b.width / view.scale;  // one CSS pixel's length in the plane
+      return [roundWithin(x, pixel / 2), roundWithin(y, pixel / 2)];
+    }
+    // the pair nearest the pointer, within the hit radius
+    function pairAt(event) {
+      if (!model || !view) return -1;
+      const b = box();
+      const across = b.width / view.width;
+      let best = -1;
+      let bestDistance = HIT_RADIUS * HIT_RADIUS;
+      model.pairs.forEach(([x, y], k) => {
+        const [px, py] = host.toPicture(view, x, y);
+        const d = (b.left + px * across - event.clientX) ** 2 + (b.top + py * across - event.clientY) ** 2;
+        if (d <= bestDistance) { best = k; bestDistance = d; }
+      });
+      return best;
+    }
+
+    // ---- texts in, texts out ----
+    // The module's reading of `text`, shown by the page: the pairs it read
+    // are the points from now on, unless the text has changed since.
+    function read(text, result) {
+      if (text !== area.value || press?.moved) return;
+      const pairs = result.read.pairs;
+      const stop = result.read.stoppedAt ? result.read.stoppedAt.offset : text.length;
+      model = { text, pairs, stop, spans: layout(text, pairs.length, stop) };
+      view = result.data.view;
+      marks.setAttribute('viewBox', `0 0 ${view.width} ${view.height}`);
+      if (selected >= pairs.length) selected = -1;
+      showSelected();
+    }
+    // A new text in #points, rebuilt; while a drag lasts, in the frame it began in.
+    function put(next, keepFrame = false) {
+      area.value = next.text;
+      model = next.pairs ? next : null;
+      host.rebuild(next.text, keepFrame ? view : null);
+      showSelected();
+    }
+    // An edit that can be undone: the text before it goes into the history.
+    function record(next) {
+      endTyping();
+      edits.record(area.value);
+      put(next);
+      showButtons();
+    }
+    const current = () => (model && model.text === area.value ? model : null);
+    function step(direction) {
+      endTyping();
+      const text = direction < 0 ? edits.undo(area.value) : edits.redo(area.value);
+      if (text === null) return;
+      select(-1);
+      put({ text });
+      showButtons();
+    }
+    // typing in #points is one edit for the history, from its first key to
+    // the next edit of any other kind
+    area.addEventListener('input', () => {
+      if (typedFrom === null) { typedFrom = model ? model.text : ''; edits.record(typedFrom); showButtons(); }
+      select(-1);
+    });
+    function endTyping() { typedFrom = null; }
+
+    // ---- the pointer: click adds, drag moves, right click removes ----
+    picture.addEventListener('pointerdown', (event) => {
+      if (event.button !== 0 || !current()) return;
+      const k = pairAt(event);
+      press = { k, x: event.clientX, y: event.clientY, moved: false, before: model };
+      if (k >= 0) { select(k); picture.setPointerCapture(event.pointerId); event.preventDefault(); }
+    });
+    picture.addEventListener('pointermove', (event) => {
+      if (!press) { if (current()) select(pairAt(event) >= 0 ? pairAt(event) : selected); return; }
+      if (press.k < 0) return;
+      if (!press.moved && Math.hypot(event.clientX - press.x, event.clientY - press.y) < CLICK_SLOP) return;
+      if (!press.moved) { press.moved = true; endTyping(); }
+      const next = movePair(model, press.k, planeAt(event));
+      if (next.text !== model.text) put(next, true);
+    });
+    function release(event) {
+      if (!press) return;
+      const done = press;
+      press = null;
+      if (done.k >= 0 && done.moved) {
+        edits.record(done.before.text);
+        showButtons();
+        put(model);  // framed anew, now that the drag is over
+      } else if (done.k < 0 && event.type === 'pointerup' && Math.hypot(event.clientX - done.x, event.clientY - done.y) < CLICK_SLOP && current()) {
+        record(addPair(model, planeAt(event)));
+        select(model.pairs.length - 1);
+      }
+    }
+    picture.addEventListener('pointerup', release);
+    picture.addEventListener('pointercancel', release);
+    picture.addEventListener('contextmenu', (event) => {
+      const k = current() ? pairAt(event) : -1;
+      if (k < 0) return;
+      event.preventDefault();
+      remove(k);
+    });
+    function remove(k) {
+      select(-1);
+      record(removePair(model, k));
+    }
+
+    // ---- the keys: Delete and Backspace, undo and redo; none of the page's stepping keys ----
+    document.addEventListener('keydown', (event) => {
+      if (typing(event.target) || event.altKey) return;
+      const key = event.key.toLowerCase();
+      const command = event.ctrlKey || event.metaKey;
+      let action = null;
+      if (command && key === 'z') action = () => step(event.shiftKey ? 1 : -1);
+      else if (command && key === 'y' && !event.shiftKey) action = () => step(1);
+      else if (!command && (key === 'delete' || key === 'backspace') && selected >= 0 && current()) action = () => remove(selected);
+      if (!action) return;
+      event.preventDefault();
+      action();
+    });
+    $('undo').addEventListener('click', () => step(-1));
+    $('redo').addEventListener('click', () => step(1));
+
+    // ---- the shapes of hullview-points ----
+    const shapeMenu = $('shape');
+    for (const shape of host.shapes()) {
+      const option = document.createElement('option');
+      option.value = option.textContent = shape;
+      shapeMenu.append(option);
+    }
+    $('make-shape').addEventListener('click', async () => {
+      const name = shapeMenu.value;
+      const count = Number($('shape-count').value);
+      const seed = $('shape-seed').value.trim() || '1';
+      try {
+        const text = await host.shape(name, count, seed);
+        record({ text });
+        say(`${count} points of ${name}, seed ${seed}`);
+      } catch (error) {
+        say(`no points of ${name}: ${error.message ?? error}`);
+      }
+    });
+
+    // ---- open and save ----
+    async function open(file) {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      let text;
+      try {
+        text = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes);
+        say(`opened ${file.name}, ${bytes.length} bytes`);
+      } catch {
+        // the numbers read are the same up to the first byte that is not UTF-8
+        text = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
+        say(`opened ${file.name}: not UTF-8 text, what is not is shown as \uFFFD`);
+      }
+      record({ text });
+    }
+    $('open-file').addEventListener('change', (event) => {
+      const [file] = event.target.files;
+      if (file) open(file);
+      event.target.value = '';
+    });
+    document.addEventListener('dragover', (event) => {
+      if ([...event.dataTransfer.types].includes('Files')) event.preventDefault();
+    });
+    document.addEventListener('drop', (event) => {
+      const [file] = event.dataTransfer.files;
+      if (!file) return;
+      event.preventDefault();
+      open(file);
+    });
+    $('save-file').addEventListener('click', () => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([area.value], { type: 'text/plain' }));
+      link.download = 'koord.txt';
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    });
+
+    showButtons();
+    return { read };
+  }
+  return { attach, floatText, layout, movePair, removePair, addPair };
+})();
