@@ -1,5 +1,6 @@
-// The page of hullview-explain --html: replays the frames that the tool made
-// from the real build. Nothing here decides anything about the build: every
+// The page of hullview-explain --html: replays the frames of the real build,
+// made by the program's own code compiled to WebAssembly (builder.js) from
+// the text of #points. Nothing here decides anything about the build: every
 // frame says what it shows, and the script only draws it and steps.
 'use strict';
 
@@ -23,9 +24,10 @@ const HullviewPage = (() => {
   };
   const show = (element, shown) => { if (shown) element.removeAttribute('hidden'); else element.setAttribute('hidden', ''); };
 
-  // Everything drawn from one set of frame data; `data` is the object the
-  // tool writes (see writePageData), whatever it was read from.
-  function start(data) {
+  // Everything drawn from one set of frame data, the object that
+  // writePageData writes, in place of what the last one drew; the frame is
+  // chosen by go(). Returns what the controls step through.
+  function draw(data) {
     const frames = data.frames;
     const last = frames.length - 1;
     const view = data.view;
@@ -42,7 +44,11 @@ const HullviewPage = (() => {
     const still = picture.querySelector('svg.still');
     const part = (selector) => moving.querySelector(selector);
 
-    if (data.notice) { $('notice').textContent = data.notice; show($('notice'), true); }
+    $('notice').textContent = data.notice;
+    show($('notice'), data.notice !== '');
+    for (const id of ['procedure', 'recursion', 'console']) $(id).replaceChildren();
+    part('.cycles').replaceChildren();
+    picture.querySelector('svg.names .labels').replaceChildren();
 
     // ---- drawn once: the records, their placed numbers, the procedure, the recursion map ----
     {
@@ -54,7 +60,7 @@ const HullviewPage = (() => {
         if (drawn(i)) path.push(`M${(X[i] - half).toFixed(1)},${(Y[i] - half).toFixed(1)}h${2 * half}v${2 * half}h${-2 * half}z`);
       const records = still.querySelector('.records');
       records.setAttribute('d', path.join(''));
-      if (data.count > 20000) records.classList.add('many');
+      records.classList.toggle('many', data.count > 20000);
       const labels = picture.querySelector('svg.names .labels');
       for (const [i, x, y] of data.labels) {
         const text = make('text', { x, y, 'font-size': data.labelSize });
@@ -250,93 +256,163 @@ const HullviewPage = (() => {
       if (location.hash !== hash) history.replaceState(null, '', hash);
     }
 
-    // ---- stepping: keys, buttons, the scrubber, play, the address ----
     const joinStarts = [];
     frames.forEach((frame, k) => {
       const kind = frame[F.kind];
       if (kind === KIND.joinStarts || kind === KIND.leftOut || kind === KIND.finalCheck) joinStarts.push(k);
     });
-    const nextJoin = () => joinStarts.find((k) => k > current) ?? last;
-    const previousJoin = () => [...joinStarts].reverse().find((k) => k < current) ?? 0;
-
-    let timer = null;
-    const speed = $('speed');
-    const play = $('play');
-    function pause() {
-      if (timer === null) return;
-      clearInterval(timer);
-      timer = null;
-      play.setAttribute('aria-pressed', 'false');
-      play.textContent = 'play';
-    }
-    function playOn() {
-      if (current >= last) go(0);
-      play.setAttribute('aria-pressed', 'true');
-      play.textContent = 'pause';
-      if (timer !== null) clearInterval(timer);
-      timer = setInterval(() => {
-        if (current >= last) { pause(); return; }
-        go(current + 1);
-      }, 1000 / Number(speed.value));
-    }
-    const toggle = () => (timer === null ? playOn() : pause());
-    speed.addEventListener('input', () => {
-      $('speed-value').textContent = speed.value;
-      if (timer !== null) playOn();
-    });
-    const actions = {
-      ArrowRight: () => go(current + 1),
-      ArrowLeft: () => go(current - 1),
-      PageDown: () => go(nextJoin()),
-      PageUp: () => go(previousJoin()),
-      Home: () => go(0),
-      End: () => go(last),
-      ' ': toggle,
-    };
-    for (const [id, key] of [['first', 'Home'], ['previous-join', 'PageUp'], ['back', 'ArrowLeft'], ['forward', 'ArrowRight'], ['next-join', 'PageDown'], ['last', 'End']]) {
-      $(id).addEventListener('click', () => { if (key !== ' ') pause(); actions[key](); });
-    }
-    play.addEventListener('click', toggle);
-    document.addEventListener('keydown', (event) => {
-      const action = actions[event.key];
-      if (!action || event.altKey || event.ctrlKey || event.metaKey) return;
-      if (event.target instanceof HTMLInputElement && event.key !== ' ') return;  // the sliders keep their own keys
-      event.preventDefault();
-      if (event.key !== ' ') pause();
-      action();
-    });
-    scrubber.addEventListener('input', () => { pause(); go(Number(scrubber.value) - 1); });
-    const fromHash = () => {
-      const match = /^#frame=(\d+)$/.exec(location.hash);
-      return match ? Number(match[1]) - 1 : 0;
-    };
-    window.addEventListener('hashchange', () => go(fromHash()));
-
-    // ---- the record under the pointer ----
-    const tooltip = $('tooltip');
-    picture.addEventListener('pointermove', (event) => {
-      const box = moving.getBoundingClientRect();
-      const x = ((event.clientX - box.left) / box.width) * view.width;
-      const y = ((event.clientY - box.top) / box.height) * view.height;
+    // the record within 8 units of (x, y) in the picture's units, the nearest; -1 if none
+    function recordAt(x, y) {
       let best = -1, bestDistance = 64;
       for (let i = 0; i < data.count; ++i) {
         const d = (X[i] - x) ** 2 + (Y[i] - y) ** 2;
         if (d < bestDistance) { best = i; bestDistance = d; }
       }
-      show(tooltip, best >= 0);
-      if (best < 0) return;
-      tooltip.textContent = `record ${best} (${data.x[best]}, ${data.y[best]})`;
-      tooltip.style.left = `${event.clientX - picture.getBoundingClientRect().left + 12}px`;
-      tooltip.style.top = `${event.clientY - picture.getBoundingClientRect().top + 12}px`;
-    });
-    picture.addEventListener('pointerleave', () => show(tooltip, false));
-
-    go(fromHash());
-    return { go, frame: () => current, frames: frames.length };
+      return best;
+    }
+    return {
+      go,
+      frame: () => current,
+      frames: frames.length,
+      last,
+      nextJoin: () => joinStarts.find((k) => k > current) ?? last,
+      previousJoin: () => [...joinStarts].reverse().find((k) => k < current) ?? 0,
+      recordAt,
+      describe: (i) => `record ${i} (${data.x[i]}, ${data.y[i]})`,
+    };
   }
 
-  return { start };
+  // ---- stepping: keys, buttons, the scrubber, play, the address; wired once, for whatever is shown ----
+  let shown = null;
+  let timer = null;
+  const speed = $('speed');
+  const play = $('play');
+  function pause() {
+    if (timer === null) return;
+    clearInterval(timer);
+    timer = null;
+    play.setAttribute('aria-pressed', 'false');
+    play.textContent = 'play';
+  }
+  function playOn() {
+    if (shown.frame() >= shown.last) shown.go(0);
+    play.setAttribute('aria-pressed', 'true');
+    play.textContent = 'pause';
+    if (timer !== null) clearInterval(timer);
+    timer = setInterval(() => {
+      if (shown.frame() >= shown.last) { pause(); return; }
+      shown.go(shown.frame() + 1);
+    }, 1000 / Number(speed.value));
+  }
+  const toggle = () => (timer === null ? playOn() : pause());
+  speed.addEventListener('input', () => {
+    $('speed-value').textContent = speed.value;
+    if (timer !== null) playOn();
+  });
+  const actions = {
+    ArrowRight: () => shown.go(shown.frame() + 1),
+    ArrowLeft: () => shown.go(shown.frame() - 1),
+    PageDown: () => shown.go(shown.nextJoin()),
+    PageUp: () => shown.go(shown.previousJoin()),
+    Home: () => shown.go(0),
+    End: () => shown.go(shown.last),
+    ' ': toggle,
+  };
+  for (const [id, key] of [['first', 'Home'], ['previous-join', 'PageUp'], ['back', 'ArrowLeft'], ['forward', 'ArrowRight'], ['next-join', 'PageDown'], ['last', 'End']]) {
+    $(id).addEventListener('click', () => { if (!shown) return; pause(); actions[key](); });
+  }
+  play.addEventListener('click', () => { if (shown) toggle(); });
+  document.addEventListener('keydown', (event) => {
+    const action = actions[event.key];
+    if (!shown || !action || event.altKey || event.ctrlKey || event.metaKey) return;
+    // the sliders keep their own keys, and text boxes all of theirs
+    if (event.target instanceof HTMLInputElement && event.key !== ' ') return;
+    if (event.target instanceof HTMLTextAreaElement || event.target.isContentEditable) return;
+    event.preventDefault();
+    if (event.key !== ' ') pause();
+    action();
+  });
+  const scrubber = $('scrubber');
+  scrubber.addEventListener('input', () => { if (!shown) return; pause(); shown.go(Number(scrubber.value) - 1); });
+  const fromHash = () => {
+    const match = /^#frame=(\d+)$/.exec(location.hash);
+    return match ? Number(match[1]) - 1 : 0;
+  };
+  window.addEventListener('hashchange', () => { if (shown) shown.go(fromHash()); });
+
+  // ---- the record under the pointer ----
+  const picture = $('picture');
+  const tooltip = $('tooltip');
+  picture.addEventListener('pointermove', (event) => {
+    if (!shown) return;
+    const box = picture.querySelector('svg.moving').getBoundingClientRect();
+    const viewBox = picture.querySelector('svg.moving').viewBox.baseVal;
+    const best = shown.recordAt(((event.clientX - box.left) / box.width) * viewBox.width, ((event.clientY - box.top) / box.height) * viewBox.height);
+    show(tooltip, best >= 0);
+    if (best < 0) return;
+    tooltip.textContent = shown.describe(best);
+    tooltip.style.left = `${event.clientX - picture.getBoundingClientRect().left + 12}px`;
+    tooltip.style.top = `${event.clientY - picture.getBoundingClientRect().top + 12}px`;
+  });
+  picture.addEventListener('pointerleave', () => show(tooltip, false));
+
+  // Shows `data`, a PageData object, in place of what was shown: the frame
+  // the address names for the first data the page shows, the last frame
+  // (the finished hull, the whole console) for every later one.
+  function showData(data) {
+    pause();
+    const first = shown === null;
+    shown = draw(data);
+    shown.go(first ? fromHash() : shown.last);
+    document.documentElement.dataset.shown = String(Number(document.documentElement.dataset.shown || 0) + 1);
+    return shown;
+  }
+
+  return { show: showData };
 })();
 
-// The frames written into the page by the tool.
-window.hullviewPage = HullviewPage.start(JSON.parse(document.getElementById('frames').textContent));
+// The points: #points holds the koord.txt text, which the tool wrote into
+// the page; it is built at load, and again after every change to it. A text
+// that cannot be shown leaves the picture of the last one that could, and
+// the text itself is never touched.
+const HullviewPoints = (() => {
+  const points = document.getElementById('points');
+  const status = document.getElementById('read-status');
+  const plural = (n, one) => `${n.toLocaleString('en-US')} ${one}${n === 1 ? '' : 's'}`;
+  function readText({ pairs, stoppedAt }) {
+    const read = `${plural(pairs, 'point')} read`;
+    if (!stoppedAt) return read;
+    return `${read}; reading stopped at line ${stoppedAt.line}, column ${stoppedAt.column}: \`${stoppedAt.token}\``;
+  }
+  let builds = 0;
+  function settle(state, text) {
+    status.textContent = text;
+    status.dataset.state = state;
+    status.dataset.builds = String(++builds);
+  }
+  // Builds `text` (by default what #points holds) and shows it; the
+  // builder's answer, or { superseded: true } when a newer build came.
+  async function rebuild(text = points.value) {
+    status.dataset.state = 'building';
+    const result = await HullviewBuilder.build(text);
+    if (result.superseded) return result;
+    if (result.tooLarge) {
+      settle('too-large', `Too large for the page: ${result.tooLarge}. The picture is of the last points it could show.`);
+      return result;
+    }
+    HullviewPage.show(result.data);
+    settle('done', readText(result.read));
+    return result;
+  }
+  // a large text is built once typing pauses, a small one at every change
+  let pending = null;
+  points.addEventListener('input', () => {
+    clearTimeout(pending);
+    if (points.value.length < 200000) rebuild();
+    else pending = setTimeout(() => rebuild(), 150);
+  });
+  const encoded = document.getElementById('koord').textContent.trim();
+  points.value = new TextDecoder().decode(Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)));
+  rebuild();
+  return { rebuild };
+})();

@@ -1,0 +1,213 @@
+// The program's own reader, sort, build and frames, compiled to WebAssembly
+// from the same sources (src/explain/wasm), carried in the page as base64:
+// the page makes its frames with it, at load as after every edit. The
+// module runs in a worker, so that the page stays responsive while it
+// builds, and on the page's own thread only where no worker can be made.
+'use strict';
+
+// The module's glue, for any thread (and for node, in the tests): the few
+// WASI calls that libc makes, the text handed in and the answer read out.
+// It keeps no state between builds but the instance, made anew after a trap
+// (memory ran out: a failed allocation traps, as the module has no exceptions).
+function hullviewModule(compiled) {
+  let instance = null;
+  const ERRNO_BADF = 8, ERRNO_NOSYS = 52;
+  function instantiate() {
+    const wasi = {};
+    for (const { module, name, kind } of WebAssembly.Module.imports(compiled)) {
+      if (module !== 'wasi_snapshot_preview1' || kind !== 'function') continue;
+      wasi[name] = () => ERRNO_NOSYS;
+    }
+    // libc's stdio writes nothing of the build; what it would write is dropped
+    wasi.fd_write = (fd, iovs, count, written) => {
+      const view = new DataView(instance.exports.memory.buffer);
+      let total = 0;
+      for (let k = 0; k < count; ++k) total += view.getUint32(iovs + 8 * k + 4, true);
+      view.setUint32(written, total, true);
+      return 0;
+    };
+    wasi.fd_close = () => 0;
+    wasi.fd_seek = () => ERRNO_BADF;
+    wasi.fd_fdstat_get = () => ERRNO_BADF;
+    wasi.proc_exit = (status) => { throw new WebAssembly.RuntimeError(`the module exited with status ${status}`); };
+    instance = new WebAssembly.Instance(compiled, { wasi_snapshot_preview1: wasi });
+    instance.exports._initialize?.();
+  }
+  const bytesOf = (text) => new TextEncoder().encode(text);
+  // The module's answer: `size` bytes of UTF-8 at `at` in its memory.
+  const answer = (at, size) => new TextDecoder().decode(new Uint8Array(instance.exports.memory.buffer, at, size));
+  // Runs `call` with `bytes` copied into the module; null when it traps.
+  function withBytes(bytes, call) {
+    if (instance === null) instantiate();
+    try {
+      const e = instance.exports;
+      const at = e.hv_alloc(bytes.length);
+      if (at === 0) return null;
+      new Uint8Array(e.memory.buffer, at, bytes.length).set(bytes);
+      const status = call(at, bytes.length);
+      e.hv_release(at);
+      return status;
+    } catch (error) {
+      if (!(error instanceof WebAssembly.RuntimeError) && !(error instanceof RangeError)) throw error;
+      instance = null;  // its memory may be in any state
+      return null;
+    }
+  }
+  const outOfMemory = 'the points need more memory than the page can have';
+
+  // Builds `text` as koord.txt: the PageData, how far reading went, or why
+  // the page cannot show it.
+  function build(text) {
+    if (instance === null) instantiate();
+    const limit = instance.exports.hv_text_limit();
+    const bytes = bytesOf(text);
+    if (bytes.length > limit) {
+      const mib = (n) => (n / 1048576).toFixed(1);
+      return { tooLarge: `the text is ${mib(bytes.length)} MiB, more than a page takes (at most ${mib(limit)} MiB)` };
+    }
+    let json = null;
+    const status = withBytes(bytes, (at, size) => {
+      const e = instance.exports;
+      if (e.hv_build(at, size) !== 0) return { pairs: e.hv_pairs_read(), json: null };
+      json = answer(e.hv_answer(), e.hv_answer_size());
+      return { pairs: e.hv_pairs_read(), stop: Number(e.hv_stopped_at()) };
+    });
+    if (status === null) return { tooLarge: outOfMemory };
+    if (json === null) {
+      const limitText = instance.exports.hv_record_limit().toLocaleString('en-US');
+      return { tooLarge: `${status.pairs.toLocaleString('en-US')} points are more than a page draws (at most ${limitText})` };
+    }
+    return { json, read: { pairs: status.pairs, stoppedAt: status.stop < 0 ? null : where(text, bytes, status.stop) } };
+  }
+
+  // Where reading stopped, from its byte offset: in UTF-16 units of the
+  // text as the page holds it, its line and column (both from 1, the column
+  // in UTF-16 units) and the token there, up to white space.
+  function where(text, bytes, byteOffset) {
+    const offset = new TextDecoder().decode(bytes.subarray(0, byteOffset)).length;
+    let line = 1;
+    for (let at = text.indexOf('\n'); at >= 0 && at < offset; at = text.indexOf('\n', at + 1)) ++line;
+    const column = offset - (text.lastIndexOf('\n', offset - 1) + 1) + 1;
+    const token = /^[^ \t\n\v\f\r]*/.exec(text.slice(offset, offset + 200))[0];
+    return { offset, line, column, token };
+  }
+
+  // The names of the shapes with what each takes, as hullview-points has them.
+  function shapes() {
+    if (instance === null) instantiate();
+    const e = instance.exports;
+    e.hv_shapes();
+    return JSON.parse(answer(e.hv_answer(), e.hv_answer_size()));
+  }
+
+  // The koord.txt text hullview-points writes for these arguments; an Error
+  // when they are not ones it takes.
+  function shape(name, count, seed, scale) {
+    let text = null;
+    const status = withBytes(bytesOf(name), (at, size) => {
+      const e = instance.exports;
+      const code = e.hv_shape(at, size, count, BigInt.asUintN(64, BigInt(seed)), scale);
+      text = answer(e.hv_answer(), e.hv_answer_size());
+      return code;
+    });
+    if (status === null) return { error: outOfMemory };
+    return status === 0 ? { text } : { error: text };
+  }
+
+  return { build, shapes, shape };
+}
+
+const HullviewBuilder = (() => {
+  if (typeof document === 'undefined') return null;
+  const encoded = document.getElementById('module').textContent.trim();
+  const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+  const compiled = new WebAssembly.Module(bytes);
+  // on this thread: the table of shapes, and every call when there is no worker
+  const here = hullviewModule(compiled);
+
+  // The worker: the glue above, run on each request; the answer's JSON is
+  // parsed there, off the page's thread.
+  function workerMain() {
+    let module = null;
+    self.onmessage = ({ data: { id, call, args, compiled } }) => {
+      if (compiled) { module = hullviewModule(compiled); return; }
+      const result = module[call](...args);
+      if (result.json !== undefined) { result.data = JSON.parse(result.json); delete result.json; }
+      self.postMessage({ id, result });
+    };
+  }
+  function makeWorker() {
+    try {
+      const source = `'use strict';\n${hullviewModule.toString()}\n(${workerMain.toString()})();\n`;
+      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      const worker = new Worker(url);
+      URL.revokeObjectURL(url);
+      worker.postMessage({ compiled });
+      return worker;
+    } catch {
+      return null;  // no workers from here (a policy, or an old browser): the page's thread does it
+    }
+  }
+  let worker = makeWorker();
+  const waiting = new Map();  // request id -> resolve
+  let nextId = 1;
+  function local(call, args) {
+    const result = here[call](...args);
+    if (result.json !== undefined) { result.data = JSON.parse(result.json); delete result.json; }
+    return result;
+  }
+  if (worker) {
+    worker.onmessage = ({ data: { id, result } }) => {
+      const resolve = waiting.get(id);
+      waiting.delete(id);
+      resolve?.(result);
+    };
+    // a worker that fails to start hands what it was asked to this thread
+    worker.onerror = (event) => {
+      event.preventDefault?.();
+      worker.terminate();
+      worker = null;
+      for (const [, resolve] of waiting) resolve(null);
+      waiting.clear();
+    };
+  }
+  function run(call, args) {
+    if (!worker) return Promise.resolve(local(call, args));
+    const id = nextId++;
+    return new Promise((resolve) => {
+      waiting.set(id, (result) => resolve(result ?? local(call, args)));
+      worker.postMessage({ id, call, args });
+    });
+  }
+
+  // Only the newest build is wanted: one older than it resolves at once as
+  // superseded, and the worker, which takes requests in order, skips none
+  // but its answer is dropped.
+  let latest = 0;
+  let supersede = null;
+  function build(text) {
+    const mine = ++latest;
+    supersede?.();
+    return new Promise((resolve) => {
+      supersede = () => resolve({ superseded: true });
+      run('build', [String(text)]).then((result) => {
+        if (mine !== latest) return;  // already resolved as superseded
+        supersede = null;
+        resolve({ data: result.data ?? null, read: result.read ?? null, tooLarge: result.tooLarge ?? null });
+      });
+    });
+  }
+
+  let shapeTable = null;
+  return {
+    build,
+    // [{ name, description }], and the ranges the arguments take: count, seed, scale
+    get shapes() { return shapeTable ??= here.shapes(); },
+    shape(name, count, seed = 1, options = {}) {
+      return run('shape', [String(name), count, seed, options.scale ?? 1]).then((result) => {
+        if (result.error !== undefined) throw new Error(result.error);
+        return result.text;
+      });
+    },
+  };
+})();
