@@ -48,18 +48,18 @@ const HullviewEditor = (() => {
   }
   const snapTo = (value, step) => Math.fround(Math.round(value / step) * step);
 
-  // ---- where the pairs lie in the text ----
+  // ---- which pair of the text each record was read from ----
 
   // What the reader skips before a number (C's isspace): space, \t, \n, \v, \f, \r.
   const BLANKS = ' \t\n\v\f\r';
   const blank = (c) => BLANKS.includes(c);
 
-  // The span [start, end) of each pair the module read, from its x to its y.
-  // Before the place where reading stopped, the text is the numbers read
-  // and blanks; so its runs of other characters are those numbers, one
+  // The span [start, end) of each of the `count` pairs read, from its x to
+  // its y. Before `stop`, where reading stopped, the text is the numbers
+  // read and blanks; so its runs of other characters are those numbers, one
   // each, exactly when there are twice as many runs as pairs and none of
-  // them reaches past that place. Otherwise (numbers written together, as
-  // in "1-2") where each pair lies is not known: null.
+  // them reaches past `stop`. Otherwise (numbers written together, as in
+  // "1-2") null.
   function layout(text, count, stop) {
     const spans = [];
     let x = -1;
@@ -73,6 +73,25 @@ const HullviewEditor = (() => {
       else { spans.push([x, i]); x = -1; }
     }
     return runs === 2 * count ? spans : null;
+  }
+
+  // The text as the module read it: { text, pairs, spans, stop }. The
+  // points are the records the module read (`xs`, `ys`, sorted); to know
+  // which span holds which of them, the numbers of each span are converted
+  // as JavaScript converts numbers and matched against the records, and
+  // used only when every pair matches one, as often as it occurs. Then
+  // `pairs` are the records in the order of the text; otherwise (a hex
+  // float, say, which JavaScript does not take) they are the records in
+  // their sorted order, and `spans` is null.
+  function readText(text, count, stop, xs, ys) {
+    const records = () => Array.from({ length: count }, (_, i) => [xs[i], ys[i]]);
+    const spans = layout(text, count, stop);
+    if (!spans) return { text, stop, spans: null, pairs: records() };
+    const pairs = spans.map(([start, end]) => text.slice(start, end).split(/[ \t\n\v\f\r]+/).map((t) => Math.fround(Number(t))));
+    const order = (a, b) => a[0] - b[0] || a[1] - b[1];
+    const sorted = pairs.filter(([x, y]) => Number.isFinite(x) && Number.isFinite(y)).sort(order);
+    const matches = sorted.length === count && sorted.every(([x, y], i) => x === xs[i] && y === ys[i]);
+    return matches ? { text, stop, spans, pairs } : { text, stop, spans: null, pairs: records() };
   }
 
   // ---- edits ----
@@ -174,21 +193,22 @@ const HullviewEditor = (() => {
   const typing = (target) => target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement ||
     (target instanceof HTMLInputElement && !['checkbox', 'radio', 'range', 'button', 'file', 'color'].includes(target.type)) ||
     (target instanceof HTMLElement && target.isContentEditable);
+  const toPicture = (view, [x, y]) => [HullviewPage.pictureX(view, x), HullviewPage.pictureY(view, y)];
 
-  // `host` is the page: its transform between the plane and the picture,
-  // and the rebuild of its frames from a text.
-  function attach(host) {
+  function attach() {
     const area = $('points');
     const picture = $('picture');
     const edits = history();
-    let model = null;     // the module's reading of the text in #points, or what an edit made of it
-    let view = null;      // the picture's frame: the page's, or the one kept while a drag lasts
-    let selected = -1;    // the pair the keys act on: hovered, or clicked last
-    let press = null;     // a press on the picture: on a pair, a drag; elsewhere, perhaps a click
-    let typedFrom = null; // the text before the typing now going on in #points
+    let model = null;      // the text in #points as the module read it, or as an edit of the mouse made it
+    let view = null;       // the frame the picture is drawn in
+    let known = area.value; // the text of #points as the editor last saw it
+    let typedFrom = null;  // the text before the typing now going on in #points
+    let selected = -1;     // the pair the keys act on: hovered, or pressed last
+    let press = null;      // a press on the picture: on a pair, perhaps a drag; elsewhere, perhaps a click
 
     const say = (message) => { $('editor-status').textContent = message; };
     const showButtons = () => { $('undo').disabled = !edits.canUndo(); $('redo').disabled = !edits.canRedo(); };
+    const current = () => (model && model.text === area.value ? model : null);
 
     // ---- the mark of the selected pair, on a layer of its own under the records ----
     const SVG = 'http://www.w3.org/2000/svg';
@@ -201,99 +221,105 @@ const HullviewEditor = (() => {
     marks.append(ring);
     picture.prepend(marks);
     function showSelected() {
-      const shown = model && view && selected >= 0 && selected < model.pairs.length;
-      if (shown) {
-        const [px, py] = host.toPicture(view, ...model.pairs[selected]);
-        ring.setAttribute('cx', px.toFixed(2));
-        ring.setAttribute('cy', py.toFixed(2));
-        ring.removeAttribute('hidden');
-      } else {
-        ring.setAttribute('hidden', '');
-      }
+      const shown = current() && view && selected >= 0 && selected < model.pairs.length;
+      if (!shown) { ring.setAttribute('hidden', ''); return; }
+      const [px, py] = toPicture(view, model.pairs[selected]);
+      ring.setAttribute('cx', px.toFixed(2));
+      ring.setAttribute('cy', py.toFixed(2));
+      ring.removeAttribute('hidden');
     }
-    const select = (k) => { if (k !== selected) { selected = k; showSelected(); } };
+    const select = (k) => { selected = k; showSelected(); };
 
     // ---- the pointer in the plane ----
+    // the picture's box, and its CSS pixels per unit of the picture
     const box = () => marks.getBoundingClientRect();
     function planeAt(event) {
       const b = box();
-      const [x, y] = host.toPlane(view, ((event.clientX - b.left) / b.width) * view.width, ((event.clientY - b.top) / b.height) * view.height);
+      const px = ((event.clientX - b.left) / b.width) * view.width;
+      const py = ((event.clientY - b.top) / b.height) * view.height;
+      const x = HullviewPage.planeX(view, px);
+      const y = HullviewPage.planeY(view, py);
       const grid = Number($('snap-step').value);
       if ($('snap').checked && grid > 0 && Number.isFinite(grid)) return [snapTo(x, grid), snapTo(y, grid)];
       const pixel = view.width / b.width / view.scale;  // one CSS pixel's length in the plane
       return [roundWithin(x, pixel / 2), roundWithin(y, pixel / 2)];
     }
-    // the pair nearest the pointer, within the hit radius
+    // the pair nearest the pointer within the hit radius, or -1
     function pairAt(event) {
-      if (!model || !view) return -1;
+      if (!current() || !view) return -1;
       const b = box();
-      const across = b.width / view.width;
+      const scale = b.width / view.width;
       let best = -1;
       let bestDistance = HIT_RADIUS * HIT_RADIUS;
-      model.pairs.forEach(([x, y], k) => {
-        const [px, py] = host.toPicture(view, x, y);
-        const d = (b.left + px * across - event.clientX) ** 2 + (b.top + py * across - event.clientY) ** 2;
+      model.pairs.forEach((pair, k) => {
+        const [px, py] = toPicture(view, pair);
+        const d = (b.left + px * scale - event.clientX) ** 2 + (b.top + py * scale - event.clientY) ** 2;
         if (d <= bestDistance) { best = k; bestDistance = d; }
       });
       return best;
     }
 
-    // ---- texts in, texts out ----
-    // The module's reading of `text`, shown by the page: the pairs it read
-    // are the points from now on, unless the text has changed since.
-    function read(text, result) {
-      if (text !== area.value || press?.moved) return;
-      const pairs = result.read.pairs;
-      const stop = result.read.stoppedAt ? result.read.stoppedAt.offset : text.length;
-      model = { text, pairs, stop, spans: layout(text, pairs.length, stop) };
-      view = result.data.view;
+    // ---- texts in and out ----
+    // What the module read from the text shown: the points from now on,
+    // unless #points has changed since, or a drag goes on with its own.
+    document.addEventListener('points-shown', ({ detail: { text, result, view: shownIn } }) => {
+      if (press?.moved) return;
+      view = shownIn;
       marks.setAttribute('viewBox', `0 0 ${view.width} ${view.height}`);
-      if (selected >= pairs.length) selected = -1;
+      if (text !== area.value) return;
+      const previous = model;
+      const stop = result.read.stoppedAt ? result.read.stoppedAt.offset : text.length;
+      model = readText(text, result.read.pairs, stop, result.data.x, result.data.y);
+      if (!previous || previous.text !== text || previous.pairs.length !== model.pairs.length) selected = -1;
       showSelected();
-    }
-    // A new text in #points, rebuilt; while a drag lasts, in the frame it began in.
+    });
+    // A new text in #points, built; while a drag lasts, in the frame it began in.
     function put(next, keepFrame = false) {
-      area.value = next.text;
+      area.value = known = next.text;
       model = next.pairs ? next : null;
-      host.rebuild(next.text, keepFrame ? view : null);
       showSelected();
+      HullviewPoints.rebuild(next.text, keepFrame ? view : null);
     }
     // An edit that can be undone: the text before it goes into the history.
     function record(next) {
-      endTyping();
+      typedFrom = null;
       edits.record(area.value);
       put(next);
       showButtons();
     }
-    const current = () => (model && model.text === area.value ? model : null);
     function step(direction) {
-      endTyping();
+      typedFrom = null;
       const text = direction < 0 ? edits.undo(area.value) : edits.redo(area.value);
       if (text === null) return;
-      select(-1);
       put({ text });
       showButtons();
     }
-    // typing in #points is one edit for the history, from its first key to
-    // the next edit of any other kind
+    // typing in #points is one edit of the history, from its first change
+    // to the next edit of any other kind
     area.addEventListener('input', () => {
-      if (typedFrom === null) { typedFrom = model ? model.text : ''; edits.record(typedFrom); showButtons(); }
-      select(-1);
+      if (typedFrom === null) { typedFrom = known; edits.record(known); showButtons(); }
+      known = area.value;
+      showSelected();
     });
-    function endTyping() { typedFrom = null; }
 
-    // ---- the pointer: click adds, drag moves, right click removes ----
+    // ---- the pointer: a click adds, a drag moves, a right click removes ----
     picture.addEventListener('pointerdown', (event) => {
       if (event.button !== 0 || !current()) return;
       const k = pairAt(event);
-      press = { k, x: event.clientX, y: event.clientY, moved: false, before: model };
-      if (k >= 0) { select(k); picture.setPointerCapture(event.pointerId); event.preventDefault(); }
+      press = { k, x: event.clientX, y: event.clientY, moved: false, before: model.text };
+      if (k >= 0) select(k);
+      picture.setPointerCapture(event.pointerId);
+      event.preventDefault();
     });
     picture.addEventListener('pointermove', (event) => {
-      if (!press) { if (current()) select(pairAt(event) >= 0 ? pairAt(event) : selected); return; }
+      if (!press) {
+        const k = pairAt(event);
+        if (k >= 0) select(k);
+        return;
+      }
       if (press.k < 0) return;
       if (!press.moved && Math.hypot(event.clientX - press.x, event.clientY - press.y) < CLICK_SLOP) return;
-      if (!press.moved) { press.moved = true; endTyping(); }
+      press.moved = true;
       const next = movePair(model, press.k, planeAt(event));
       if (next.text !== model.text) put(next, true);
     });
@@ -301,27 +327,30 @@ const HullviewEditor = (() => {
       if (!press) return;
       const done = press;
       press = null;
-      if (done.k >= 0 && done.moved) {
-        edits.record(done.before.text);
-        showButtons();
-        put(model);  // framed anew, now that the drag is over
-      } else if (done.k < 0 && event.type === 'pointerup' && Math.hypot(event.clientX - done.x, event.clientY - done.y) < CLICK_SLOP && current()) {
+      if (done.moved) {
+        if (model.text !== done.before) {
+          typedFrom = null;
+          edits.record(done.before);
+          showButtons();
+        }
+        put(model);  // and framed anew, now that the drag is over
+      } else if (done.k < 0 && event.type === 'pointerup' && current()) {
         record(addPair(model, planeAt(event)));
         select(model.pairs.length - 1);
       }
     }
     picture.addEventListener('pointerup', release);
     picture.addEventListener('pointercancel', release);
+    function remove(k) {
+      selected = -1;
+      record(removePair(model, k));
+    }
     picture.addEventListener('contextmenu', (event) => {
-      const k = current() ? pairAt(event) : -1;
+      const k = pairAt(event);
       if (k < 0) return;
       event.preventDefault();
       remove(k);
     });
-    function remove(k) {
-      select(-1);
-      record(removePair(model, k));
-    }
 
     // ---- the keys: Delete and Backspace, undo and redo; none of the page's stepping keys ----
     document.addEventListener('keydown', (event) => {
@@ -331,7 +360,7 @@ const HullviewEditor = (() => {
       let action = null;
       if (command && key === 'z') action = () => step(event.shiftKey ? 1 : -1);
       else if (command && key === 'y' && !event.shiftKey) action = () => step(1);
-      else if (!command && (key === 'delete' || key === 'backspace') && selected >= 0 && current()) action = () => remove(selected);
+      else if (!command && (key === 'delete' || key === 'backspace') && current() && selected >= 0) action = () => remove(selected);
       if (!action) return;
       event.preventDefault();
       action();
@@ -340,22 +369,22 @@ const HullviewEditor = (() => {
     $('redo').addEventListener('click', () => step(1));
 
     // ---- the shapes of hullview-points ----
-    const shapeMenu = $('shape');
-    for (const shape of host.shapes()) {
+    const menu = $('shape');
+    for (const { name } of HullviewBuilder.shapes.shapes ?? HullviewBuilder.shapes) {
       const option = document.createElement('option');
-      option.value = option.textContent = shape;
-      shapeMenu.append(option);
+      option.value = option.textContent = name;
+      menu.append(option);
     }
     $('make-shape').addEventListener('click', async () => {
-      const name = shapeMenu.value;
+      const name = menu.value;
       const count = Number($('shape-count').value);
-      const seed = $('shape-seed').value.trim() || '1';
+      const seed = $('shape-seed').value.trim();
       try {
-        const text = await host.shape(name, count, seed);
+        const text = await HullviewBuilder.shape(name, count, seed);
         record({ text });
         say(`${count} points of ${name}, seed ${seed}`);
       } catch (error) {
-        say(`no points of ${name}: ${error.message ?? error}`);
+        say(`no points of ${name}: ${error.message}`);
       }
     });
 
@@ -364,12 +393,12 @@ const HullviewEditor = (() => {
       const bytes = new Uint8Array(await file.arrayBuffer());
       let text;
       try {
+        // a byte-order mark kept, as the program reads it: a number's first character
         text = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes);
         say(`opened ${file.name}, ${bytes.length} bytes`);
       } catch {
-        // the numbers read are the same up to the first byte that is not UTF-8
         text = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
-        say(`opened ${file.name}: not UTF-8 text, what is not is shown as \uFFFD`);
+        say(`opened ${file.name}: it is not UTF-8 text, and what is not shows as \uFFFD`);
       }
       record({ text });
     }
@@ -379,7 +408,7 @@ const HullviewEditor = (() => {
       event.target.value = '';
     });
     document.addEventListener('dragover', (event) => {
-      if ([...event.dataTransfer.types].includes('Files')) event.preventDefault();
+      if (event.dataTransfer.types.includes('Files')) event.preventDefault();
     });
     document.addEventListener('drop', (event) => {
       const [file] = event.dataTransfer.files;
@@ -391,14 +420,12 @@ const HullviewEditor = (() => {
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([area.value], { type: 'text/plain' }));
       link.download = 'koord.txt';
-      document.body.append(link);
       link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 0);
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     });
-
     showButtons();
-    return { read };
   }
-  return { attach, floatText, layout, movePair, removePair, addPair };
+  return { attach, floatText };
 })();
+
+HullviewEditor.attach();
