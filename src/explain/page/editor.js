@@ -1,7 +1,8 @@
 // The page's editor: points added, moved and removed with the mouse, the
-// shapes of hullview-points, koord.txt opened and saved. It never reads the
-// text itself: the points it shows and moves are those the module read, and
-// every edit is a new text, which the module then reads like any other.
+// shapes of hullview-points, koord.txt opened and saved. It never decides
+// what the points are: those it shows and moves are the records the module
+// read, and every edit is a new text in #points, which the module then
+// reads like any other.
 'use strict';
 
 const HullviewEditor = (() => {
@@ -240,9 +241,10 @@ const HullviewEditor = (() => {
       const x = HullviewPage.planeX(view, px);
       const y = HullviewPage.planeY(view, py);
       const grid = Number($('snap-step').value);
-      if ($('snap').checked && grid > 0 && Number.isFinite(grid)) return [snapTo(x, grid), snapTo(y, grid)];
       const pixel = view.width / b.width / view.scale;  // one CSS pixel's length in the plane
-      return [roundWithin(x, pixel / 2), roundWithin(y, pixel / 2)];
+      const pair = $('snap').checked && grid > 0 && Number.isFinite(grid) ? [snapTo(x, grid), snapTo(y, grid)]
+        : [roundWithin(x, pixel / 2), roundWithin(y, pixel / 2)];
+      return pair.every(Number.isFinite) ? pair : null;  // beyond the floats, where the reader would stop
     }
     // the pair nearest the pointer within the hit radius, or -1
     function pairAt(event) {
@@ -320,8 +322,9 @@ const HullviewEditor = (() => {
       if (press.k < 0) return;
       if (!press.moved && Math.hypot(event.clientX - press.x, event.clientY - press.y) < CLICK_SLOP) return;
       press.moved = true;
-      const next = movePair(model, press.k, planeAt(event));
-      if (next.text !== model.text) put(next, true);
+      const pair = planeAt(event);
+      const next = pair && movePair(model, press.k, pair);
+      if (next && next.text !== model.text) put(next, true);
     });
     function release(event) {
       if (!press) return;
@@ -334,7 +337,7 @@ const HullviewEditor = (() => {
           showButtons();
         }
         put(model);  // and framed anew, now that the drag is over
-      } else if (done.k < 0 && event.type === 'pointerup' && current()) {
+      } else if (done.k < 0 && event.type === 'pointerup' && current() && planeAt(event)) {
         record(addPair(model, planeAt(event)));
         select(model.pairs.length - 1);
       }
@@ -378,7 +381,9 @@ const HullviewEditor = (() => {
     $('make-shape').addEventListener('click', async () => {
       const name = menu.value;
       const count = Number($('shape-count').value);
-      const seed = $('shape-seed').value.trim();
+      const seed = $('shape-seed').value.trim() || '1';
+      if (!Number.isInteger(count) || count < 1) { say('the count is a whole number from 1 up'); return; }
+      if (!/^\d{1,20}$/.test(seed) || BigInt(seed) >= 2n ** 64n) { say('the seed is a whole number from 0 to 18446744073709551615'); return; }
       try {
         const text = await HullviewBuilder.shape(name, count, seed);
         record({ text });
