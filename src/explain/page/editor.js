@@ -371,25 +371,27 @@ const HullviewEditor = (() => {
     $('undo').addEventListener('click', () => step(-1));
     $('redo').addEventListener('click', () => step(1));
 
-    // ---- the shapes of hullview-points ----
+    // ---- the shapes of hullview-points: its own arguments, checked by its own parser ----
     const menu = $('shape');
-    for (const { name } of HullviewBuilder.shapes.shapes ?? HullviewBuilder.shapes) {
+    const table = HullviewBuilder.shapes;
+    for (const { name, description } of table.shapes) {
       const option = document.createElement('option');
       option.value = option.textContent = name;
+      option.title = description;
       menu.append(option);
     }
+    $('shape-count').min = String(table.count[0]);
+    $('shape-count').max = String(table.count[1]);
     $('make-shape').addEventListener('click', async () => {
       const name = menu.value;
-      const count = Number($('shape-count').value);
-      const seed = $('shape-seed').value.trim() || '1';
-      if (!Number.isInteger(count) || count < 1) { say('the count is a whole number from 1 up'); return; }
-      if (!/^\d{1,20}$/.test(seed) || BigInt(seed) >= 2n ** 64n) { say('the seed is a whole number from 0 to 18446744073709551615'); return; }
+      const count = $('shape-count').value.trim();
+      const seed = $('shape-seed').value.trim() || table.defaults.seed;
       try {
         const text = await HullviewBuilder.shape(name, count, seed);
         record({ text });
-        say(`${count} points of ${name}, seed ${seed}`);
+        say(`the points of hullview-points ${name} ${count} ${seed}`);
       } catch (error) {
-        say(`no points of ${name}: ${error.message}`);
+        say(`hullview-points ${name} ${count} ${seed}: ${error.message}`);
       }
     });
 
