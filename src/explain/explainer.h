@@ -124,3 +124,7 @@ private:
     bool picturing_ = false;
     std::string pictureText_;
 };
+
+// Tells the build of the sorted records `v`: the account on `out`, the
+// pictures and the frames to those given (either may be null).
+void tellBuild(TextOut& out, HullVertex* v, int32_t count, PictureBook* pictures, FrameRecorder* frames);

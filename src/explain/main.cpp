@@ -14,9 +14,11 @@
 #include "explain/frames.h"
 #include "explain/output_files.h"
 #include "explain/page.h"
+#include "explain/page_html.h"
 #include "explain/picture_book.h"
 #include "explain/text_out.h"
-#include "hull/build.h"
+#include "hull/sort.h"
+#include "input/file.h"
 #include "input/out_of_memory.h"
 #include "input/vertex_file.h"
 
@@ -93,6 +95,10 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
 std::optional<std::string> prepare(const Options& options, int32_t count, StagedFile& page, StagedFolder& folder) {
     std::string error;
     if (options.page) {
+        if (!pageHasModule())
+            return "no page made: this hullview-explain was built without the page's WebAssembly module "
+                   "(no wasm32-wasi toolchain when it was configured; scripts/install-deps.sh view installs it, "
+                   "then configure and build again)";
         if (count > pageRecordLimit)
             return "no page made: " + pointsText(count) + " are more than a page draws (at most " +
                    std::to_string(pageRecordLimit) + ")";
@@ -102,16 +108,43 @@ std::optional<std::string> prepare(const Options& options, int32_t count, Staged
     return std::nullopt;
 }
 
-std::string pageOf(const std::string& title, const HullVertex* v, const PageData& data) {
+std::string pageOf(const std::string& title, std::string_view koord) {
     std::string page;
     TextOut html(page);
-    writePage(html, title, v, data);
+    writePage(html, title, koord);
     return page;
+}
+
+// The whole of the file at `path`, for the page, which holds it; false with
+// errno set when it cannot be read. At most pageTextLimit bytes and one more
+// are read: `text` longer than the limit is too large for a page.
+bool readWholeFile(const char* path, std::string& text) {
+    const OwnedFile file = openForReading(path);
+    if (!file) return false;
+    char chunk[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        text.append(chunk, got);
+        if (static_cast<int64_t>(text.size()) > pageTextLimit) return true;
+        if (got < sizeof chunk) return !std::ferror(file.get());
+    }
+}
+
+// The points of the file, into a started array: with a page, read from the
+// whole text as the page reads it; the text in `koord`.
+ReadResult readPoints(const Options& options, VertexArray& array, std::string& koord) {
+    if (!options.page) return readVertices(options.file.c_str(), array);
+    if (!startVertexArray(array)) return ReadResult::allocationFailed;
+    if (!readWholeFile(options.file.c_str(), koord)) return ReadResult::openFailed;
+    if (static_cast<int64_t>(koord.size()) > pageTextLimit) return ReadResult::ok;
+    int64_t stoppedAt = 0;
+    return readTextPairs(koord, array, stoppedAt);
 }
 
 int explain(const Options& options) {
     VertexArray array;
-    const ReadResult read = readVertices(options.file.c_str(), array);
+    std::string koord;
+    const ReadResult read = readPoints(options, array, koord);
     const int readError = errno;
     // the array is allocated before the file is opened, so it is freed on every way out
     const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
@@ -120,6 +153,9 @@ int explain(const Options& options) {
         case ReadResult::allocationFailed: return fail(failure, "out of memory reading " + options.file);
         case ReadResult::ok: break;
     }
+    if (static_cast<int64_t>(koord.size()) > pageTextLimit)
+        return fail(failure, "no page made: " + options.file + " is larger than a page holds (at most " +
+                                 std::to_string(pageTextLimit >> 20) + " MiB)");
     HullVertex* v = array.vertices;
     const int32_t count = array.vertexCount;
     StagedFile pageFile;
@@ -134,13 +170,7 @@ int explain(const Options& options) {
     if (options.pictureDir) pictures.emplace(*census);
     std::optional<FrameRecorder> frames;
     if (options.page) frames.emplace(*census);
-    Explainer explainer(out, pictures ? &*pictures : nullptr, frames ? &*frames : nullptr, count);
-    explainer.records(v, count);
-    if (count >= 2) {
-        buildHull(v, 0, count - 1, explainer);
-    } else {
-        explainer.noHull(count);
-    }
+    tellBuild(out, v, count, pictures ? &*pictures : nullptr, frames ? &*frames : nullptr);
     if (!out.flush()) return fail(failure, because("cannot write the account", out.error()));
     const std::string title = "hullview-explain: " + pointsText(count) + " of " + options.file;
     std::string error;
@@ -151,7 +181,7 @@ int explain(const Options& options) {
     }
     if (frames) {
         const PageData data = frames->finish();
-        if (!pageFile.commit(pageOf(title, v, data), error)) return fail(failure, error);
+        if (!pageFile.commit(pageOf(title, koord), error)) return fail(failure, error);
         if (!data.notice.empty()) note(*options.page + ": " + data.notice);
     }
     return 0;

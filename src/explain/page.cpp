@@ -4,14 +4,9 @@
 #include <string_view>
 
 #include "explain/labels.h"
-#include "explain/page_assets.h"
 #include "explain/svg.h"
 
-namespace {
-
-// A JSON string that is safe inside a script element: no "</script" and no
-// "<!--" can appear in it, since <, > and & are escaped too.
-void jsonString(TextOut& out, std::string_view text) {
+void writeJsonString(TextOut& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     out << '"';
     std::size_t plain = 0;
@@ -32,6 +27,8 @@ void jsonString(TextOut& out, std::string_view text) {
     }
     out << text.substr(plain) << '"';
 }
+
+namespace {
 
 void jsonNumber(TextOut& out, double value) {
     if (std::isfinite(value)) {
@@ -113,20 +110,6 @@ void placedLabels(TextOut& out, const HullVertex* v, int32_t count, const Frame&
     out << ']';
 }
 
-// The marks' colours, as the pictures of --svg have them, for the style sheet.
-void palette(TextOut& out) {
-    using namespace svg_colors;
-    out << ":root {";
-    for (const auto& [name, rgb] : {std::pair{"left-half", leftHalf}, std::pair{"right-half", rightHalf},
-                                    std::pair{"upper-walk", upperWalk}, std::pair{"lower-walk", lowerWalk},
-                                    std::pair{"tangent-end", tangentEnd}, std::pair{"cut-off", cutOff}}) {
-        out << " --" << name << ": ";
-        writeHexColor(out, rgb);
-        out << ';';
-    }
-    out << " }";
-}
-
 }  // namespace
 
 void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
@@ -143,14 +126,14 @@ void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
     out << ',';
     placedLabels(out, v, count, frame);
     out << ",\"console\":";
-    jsonString(out, data.console);
+    writeJsonString(out, data.console);
     out << ",\"notice\":";
-    jsonString(out, data.notice);
+    writeJsonString(out, data.notice);
     out << ",\"procedure\":";
-    jsonArray(out, procedureLines, [&](int64_t k) { jsonString(out, procedureText(static_cast<ProcedureLine>(k))); });
+    jsonArray(out, procedureLines, [&](int64_t k) { writeJsonString(out, procedureText(static_cast<ProcedureLine>(k))); });
     out << ",\"kinds\":";
     jsonArray(out, static_cast<int64_t>(FrameKind::outline) + 1,
-              [&](int64_t k) { jsonString(out, kindName(static_cast<FrameKind>(k))); });
+              [&](int64_t k) { writeJsonString(out, kindName(static_cast<FrameKind>(k))); });
     out << ",\"ranges\":";
     jsonArray(out, static_cast<int64_t>(data.ranges.size()), [&](int64_t k) {
         const PageRange& r = data.ranges[k];
@@ -166,35 +149,6 @@ void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
     out << ",\"frames\":";
     jsonArray(out, static_cast<int64_t>(data.frames.size()), [&](int64_t k) { frameArray(out, data.frames[k]); });
     out << ",\"texts\":";
-    jsonArray(out, static_cast<int64_t>(data.frames.size()), [&](int64_t k) { jsonString(out, data.frames[k].text); });
+    jsonArray(out, static_cast<int64_t>(data.frames.size()), [&](int64_t k) { writeJsonString(out, data.frames[k].text); });
     out << "}";
-}
-
-void writePage(TextOut& out, const std::string& title, const HullVertex* v, const PageData& data) {
-    // page.html holds the layout, with a {{name}} where each part goes
-    std::string_view html(page_assets::html, page_assets::htmlSize);
-    while (!html.empty()) {
-        const std::size_t open = html.find("{{");
-        const std::size_t close = open == std::string_view::npos ? open : html.find("}}", open);
-        if (close == std::string_view::npos) {
-            out << html;
-            break;
-        }
-        out << html.substr(0, open);
-        const std::string_view name = html.substr(open + 2, close - open - 2);
-        if (name == "title") {
-            writeHtmlEscaped(out, title);
-        } else if (name == "palette") {
-            palette(out);
-        } else if (name == "style") {
-            out << std::string_view(page_assets::css, page_assets::cssSize);
-        } else if (name == "script") {
-            out << std::string_view(page_assets::js, page_assets::jsSize);
-        } else if (name == "editor") {
-            out << std::string_view(page_assets::editor, page_assets::editorSize);
-        } else if (name == "data") {
-            writePageData(out, v, data);
-        }
-        html.remove_prefix(close + 2);
-    }
 }

@@ -6,6 +6,8 @@ TextOut::TextOut(std::FILE* stream) : stream_(stream), buffer_(new char[capacity
 
 TextOut::TextOut(std::string& text) : text_(&text) {}
 
+TextOut::TextOut() = default;
+
 TextOut::~TextOut() { flush(); }
 
 TextOut& TextOut::fixed2(double value) {

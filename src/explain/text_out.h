@@ -18,6 +18,9 @@ public:
     // Appends to `text`, which outlives the writer, with no buffer between:
     // pictures and pages made in memory.
     explicit TextOut(std::string& text);
+    // Keeps nothing but what is captured: the page's frames made without the
+    // account, which would be written only to be dropped.
+    TextOut();
     ~TextOut();
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
@@ -25,6 +28,8 @@ public:
     TextOut& operator<<(std::string_view text) {
         if (text_ != nullptr) {
             text_->append(text);
+        } else if (stream_ == nullptr) {
+            // written nowhere
         } else if (text.size() <= capacity - used_) {
             text.copy(buffer_.get() + used_, text.size());
             used_ += text.size();

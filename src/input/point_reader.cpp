@@ -308,10 +308,16 @@ float convert(const Scan& s) {
     if (s.hex) {
         value = hexToFloat(s.convBegin, s.convEnd);
     } else {
+#if defined(__cpp_lib_to_chars)
         const auto [ptr, ec] = std::from_chars(s.convBegin, s.convEnd, value);
         // Out of range leaves value untouched; strtof then gives the
         // overflow's infinity or the underflow's zero or subnormal as scanf does.
         if (ec != std::errc{} || ptr != s.convEnd) value = strtofOf(s.convBegin, s.convEnd);
+#else
+        // a standard library without std::from_chars for floats (libc++ 14,
+        // the WebAssembly build): its strtof rounds correctly as well
+        value = strtofOf(s.convBegin, s.convEnd);
+#endif
     }
     return s.negative ? -value : value;
 }
@@ -480,6 +486,7 @@ bool PairReader::refill() {
     const std::size_t got = std::fread(base + kept, 1, buffer_.capacity() - kept, file_);
     pos_ = base;
     end_ = base + kept + got;
+    bytesRead_ += static_cast<int64_t>(got);
     buffer_.endDataAt(kept + got);
     if (got == 0) eof_ = true;
     return got != 0;
@@ -489,8 +496,12 @@ bool PairReader::readNumber(float& value) {
     for (;;) {
         pos_ = skipSpaces(pos_);
         if (pos_ != end_) break;
-        if (!refill()) return false;
+        if (!refill()) {
+            numberAt_ = -1;
+            return false;
+        }
     }
+    numberAt_ = offsetOf(pos_);
     {
         const char* p = pos_;
         if (quickNumber(p, value) || plainNumber(p, value)) {
@@ -516,7 +527,10 @@ bool PairReader::readNumber(float& value) {
     float b = 0;
     // A NaN would break the sort's ordering and infinities every geometric
     // test, so such a pair ends the input like a token that is not a number.
-    if (!readNumber(a) || !readNumber(b)) {
+    const bool first = readNumber(a);
+    const int64_t pairAt = numberAt_;
+    if (!first || !readNumber(b)) {
+        stoppedAt_ = pairAt;
         ended_ = true;
         // nothing more for the quick path either
         pos_ = end_ = PaddedBuffer::noData();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "input/padded_buffer.h"
@@ -33,13 +34,22 @@ public:
     // not because of what it holds.
     bool ranOutOfMemory() const { return outOfMemory_; }
 
+    // Where reading stopped, once next() has returned false: the byte offset
+    // from the start of the input of the first number of the pair that was
+    // not read (the token that did not convert, or the number before it);
+    // -1 when the input ended cleanly after a whole pair, or has not ended.
+    int64_t stoppedAt() const { return stoppedAt_; }
+
 private:
     // next() for whatever its quick path leaves: numbers of other forms or
     // across the end of the buffer, the end of the input.
     bool nextInFull(float& x, float& y);
     // Converts the next number into `value`; false when there is none, it
-    // does not convert, or it is not finite.
+    // does not convert, or it is not finite. numberAt_ is then where it
+    // begins, or -1 when the input ended before it.
     bool readNumber(float& value);
+    // The offset in the input of a byte of the data.
+    int64_t offsetOf(const char* p) const { return bytesRead_ - (end_ - p); }
     // Keeps the unread bytes from pos_ on, moves them to the front and reads
     // more after them, growing the buffer when they already fill it. False
     // when nothing more could be read.
@@ -54,4 +64,7 @@ private:
     bool eof_ = false;
     bool ended_ = false;
     bool outOfMemory_ = false;
+    int64_t bytesRead_ = 0;
+    int64_t numberAt_ = -1;
+    int64_t stoppedAt_ = -1;
 };

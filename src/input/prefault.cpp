@@ -1,5 +1,12 @@
 #include "input/prefault.h"
 
+#if defined(__wasi__)
+
+// WebAssembly's memory has no pages to map ahead: nothing to advise.
+void prefaultPages(void*, std::size_t) noexcept {}
+
+#else
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,3 +19,5 @@ void prefaultPages(void* block, std::size_t bytes) noexcept {
     const std::uintptr_t last = (start + bytes) / page * page;
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 }
+
+#endif

@@ -1,6 +1,7 @@
 #include "input/vertex_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -70,4 +71,17 @@ ReadResult readVertices(const char* path, VertexArray& array) {
     if (!file) return ReadResult::openFailed;
     PairReader reader(file.get());
     return readPairs(reader, array);
+}
+
+ReadResult readTextPairs(std::string_view text, VertexArray& array, int64_t& stoppedAt) {
+    stoppedAt = -1;
+    // fmemopen takes no empty buffer; one blank reads as nothing does
+    static const char blank[] = " ";
+    const OwnedFile file(text.empty() ? fmemopen(const_cast<char*>(blank), 1, "r")
+                                      : fmemopen(const_cast<char*>(text.data()), text.size(), "r"));
+    if (!file) return ReadResult::allocationFailed;
+    PairReader reader(file.get());
+    const ReadResult read = readPairs(reader, array);
+    stoppedAt = reader.stoppedAt();
+    return read;
 }

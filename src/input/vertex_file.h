@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "hull/hull_vertex.h"
 #include "input/point_reader.h"
@@ -35,3 +36,8 @@ ReadResult readPairs(PairReader& reader, VertexArray& array);
 // failure is the one reported even when the file is missing. Prints
 // nothing; on openFailed, errno tells why (see openForReading).
 ReadResult readVertices(const char* path, VertexArray& array);
+
+// The same for a point file's text already in memory, in a started array;
+// `stoppedAt` is then where reading stopped (see PairReader::stoppedAt).
+// The page reads its text so, in the browser as in the tool.
+ReadResult readTextPairs(std::string_view text, VertexArray& array, int64_t& stoppedAt);

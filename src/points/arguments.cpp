@@ -1,6 +1,7 @@
 #include "points/arguments.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,20 @@ bool parseWhole(std::string_view text, T& value) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc{} && ptr == end;
 }
+
+#if !defined(__cpp_lib_to_chars)
+// A standard library without std::from_chars for floating point (libc++ 14,
+// the WebAssembly build of the page): strtod, on the texts from_chars takes
+// whole, which have no white space or '+' in front and are not hex.
+template <>
+bool parseWhole(std::string_view text, double& value) {
+    if (text.empty() || text[0] == '+' || text.find_first_of(" \t\n\v\f\rxX") != std::string_view::npos) return false;
+    const std::string whole(text);
+    char* end = nullptr;
+    value = std::strtod(whole.c_str(), &end);
+    return end == whole.c_str() + whole.size();
+}
+#endif
 
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";

@@ -23,16 +23,6 @@ int fail(const char* what, int error) {
 }
 
 // The errno of the failed write, or 0.
-int writePoints(const Request& request) {
-    Draws draws(request.seed);
-    PointWriter writer(stdout);
-    for (std::uint32_t i = 0; i < request.count; ++i) {
-        if (!writer.write(nextPoint(request.shape, draws, request.scale))) return writer.error();
-    }
-    return writer.finish() ? 0 : writer.error();
-}
-
-// The errno of the failed write, or 0.
 int writeUsage() {
     const std::string text = usageText();
     if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
@@ -49,7 +39,7 @@ int run(int argc, char** argv) {
         case Parsed::bad: std::fprintf(stderr, "%s\n", error.c_str()); return badUsage;
         case Parsed::run: break;
     }
-    if (const int why = writePoints(request); why != 0) return fail("cannot write the points", why);
+    if (const int why = writePoints(request, stdout); why != 0) return fail("cannot write the points", why);
     return 0;
 }
 

@@ -33,3 +33,12 @@ bool PointWriter::flushBuffer() {
 
 // A stream that fails without saying why still counts as failed.
 void PointWriter::noteFailure() { error_ = errno != 0 ? errno : EIO; }
+
+int writePoints(const Request& request, std::FILE* out) {
+    Draws draws(request.seed);
+    PointWriter writer(out);
+    for (std::uint32_t i = 0; i < request.count; ++i) {
+        if (!writer.write(nextPoint(request.shape, draws, request.scale))) return writer.error();
+    }
+    return writer.finish() ? 0 : writer.error();
+}

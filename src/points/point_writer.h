@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "points/arguments.h"
 #include "points/shapes.h"
 
 // Writes points as "x y\n", each float in the shortest decimal that reads
@@ -31,3 +32,7 @@ private:
     std::size_t used_ = 0;
     int error_ = 0;
 };
+
+// Writes the points `request` asks for to `out`; the errno of the write that
+// failed, or 0.
+int writePoints(const Request& request, std::FILE* out);

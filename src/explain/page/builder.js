@@ -68,14 +68,14 @@ function hullviewModule(compiled) {
     let json = null;
     const status = withBytes(bytes, (at, size) => {
       const e = instance.exports;
-      if (e.hv_build(at, size) !== 0) return { pairs: e.hv_pairs_read(), json: null };
-      json = answer(e.hv_answer(), e.hv_answer_size());
-      return { pairs: e.hv_pairs_read(), stop: Number(e.hv_stopped_at()) };
+      const built = e.hv_build(at, size);  // PageBuildResult: built, tooMany, outOfMemory
+      if (built === 0) json = answer(e.hv_answer(), e.hv_answer_size());
+      return { built, pairs: e.hv_pairs_read(), stop: Number(e.hv_stopped_at()) };
     });
-    if (status === null) return { tooLarge: outOfMemory };
-    if (json === null) {
-      const limitText = instance.exports.hv_record_limit().toLocaleString('en-US');
-      return { tooLarge: `${status.pairs.toLocaleString('en-US')} points are more than a page draws (at most ${limitText})` };
+    if (status === null || status.built === 2) return { tooLarge: outOfMemory };
+    if (status.built === 1) {
+      const most = instance.exports.hv_record_limit().toLocaleString('en-US');
+      return { tooLarge: `${status.pairs.toLocaleString('en-US')} points are more than a page draws (at most ${most})` };
     }
     return { json, read: { pairs: status.pairs, stoppedAt: status.stop < 0 ? null : where(text, bytes, status.stop) } };
   }
@@ -100,13 +100,14 @@ function hullviewModule(compiled) {
     return JSON.parse(answer(e.hv_answer(), e.hv_answer_size()));
   }
 
-  // The koord.txt text hullview-points writes for these arguments; an Error
-  // when they are not ones it takes.
-  function shape(name, count, seed, scale) {
+  // The koord.txt text hullview-points writes for its arguments (strings,
+  // as on its command line: SHAPE COUNT [SEED] [--scale S]), or the line it
+  // says when it takes them not.
+  function shape(args) {
     let text = null;
-    const status = withBytes(bytesOf(name), (at, size) => {
+    const status = withBytes(bytesOf(args.map((arg) => `${arg}\0`).join('')), (at, size) => {
       const e = instance.exports;
-      const code = e.hv_shape(at, size, count, BigInt.asUintN(64, BigInt(seed)), scale);
+      const code = e.hv_shape(at, size);
       text = answer(e.hv_answer(), e.hv_answer_size());
       return code;
     });
@@ -201,10 +202,15 @@ const HullviewBuilder = (() => {
   let shapeTable = null;
   return {
     build,
+    // whether builds run in a worker (false where none could be made)
+    get inWorker() { return worker !== null; },
     // [{ name, description }], and the ranges the arguments take: count, seed, scale
     get shapes() { return shapeTable ??= here.shapes(); },
+    // `seed` a number, a BigInt or a string of digits; options.scale a number
     shape(name, count, seed = 1, options = {}) {
-      return run('shape', [String(name), count, seed, options.scale ?? 1]).then((result) => {
+      const args = [String(name), String(count), String(seed)];
+      if (options.scale !== undefined) args.push('--scale', String(options.scale));
+      return run('shape', [args]).then((result) => {
         if (result.error !== undefined) throw new Error(result.error);
         return result.text;
       });

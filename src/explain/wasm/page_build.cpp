@@ -1,0 +1,94 @@
+#include "explain/wasm/page_build.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "explain/census.h"
+#include "explain/explainer.h"
+#include "explain/frames.h"
+#include "explain/page.h"
+#include "explain/text_out.h"
+#include "hull/sort.h"
+#include "input/vertex_file.h"
+#include "points/arguments.h"
+#include "points/point_writer.h"
+#include "points/shapes.h"
+
+PageBuild buildPage(std::string_view koord) {
+    PageBuild build;
+    VertexArray array;
+    if (!startVertexArray(array)) {
+        build.result = PageBuildResult::outOfMemory;
+        return build;
+    }
+    const ReadResult read = readTextPairs(koord, array, build.stoppedAt);
+    // taken once read: the array moves as it grows
+    const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
+    build.pairs = array.vertexCount;
+    if (read != ReadResult::ok) {
+        build.result = PageBuildResult::outOfMemory;
+        return build;
+    }
+    if (array.vertexCount > pageRecordLimit) {
+        build.result = PageBuildResult::tooMany;
+        return build;
+    }
+    HullVertex* v = owner.get();
+    const int32_t count = array.vertexCount;
+    sortVertices(v, count);
+    FrameRecorder frames(takeCensus(v, count));
+    TextOut account;  // the frames take their lines of it; the rest is not wanted
+    tellBuild(account, v, count, nullptr, &frames);
+    TextOut json(build.json);
+    writePageData(json, v, frames.finish());
+    return build;
+}
+
+std::string shapesJson() {
+    std::string json;
+    TextOut out(json);
+    out << "{\"shapes\":[";
+    bool first = true;
+    for (const ShapeInfo& shape : allShapes()) {
+        out << (first ? "" : ",") << "{\"name\":";
+        writeJsonString(out, shape.name);
+        out << ",\"description\":";
+        writeJsonString(out, shape.description);
+        out << '}';
+        first = false;
+    }
+    const Request defaults;
+    out << "],\"count\":[1," << static_cast<int64_t>(largestCount) << "],\"seed\":[\"0\",\""
+        << std::to_string(UINT64_MAX) << "\"],\"scale\":[" << smallestScale << ',' << largestScale
+        << "],\"defaults\":{\"seed\":\"" << std::to_string(defaults.seed) << "\",\"scale\":" << defaults.scale << "}}";
+    return json;
+}
+
+bool shapeText(std::span<const std::string> args, std::string& text) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    Request request;
+    std::string error;
+    if (parseArguments(argv, request, error) != Parsed::run) {
+        text = error.empty() ? "hullview-points: --help is not a shape" : error;
+        return false;
+    }
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&bytes, &size);
+    if (out == nullptr) {
+        text = "hullview-points: out of memory";
+        return false;
+    }
+    const int why = writePoints(request, out);
+    std::fclose(out);
+    const std::unique_ptr<char, decltype(&std::free)> owner(bytes, &std::free);
+    if (why != 0) {
+        text = "hullview-points: out of memory";
+        return false;
+    }
+    text.assign(bytes, size);
+    return true;
+}
