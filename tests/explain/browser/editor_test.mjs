@@ -39,6 +39,10 @@ async function editor(koord) {
     }
     assert.equal(await text(), expected, why);
   }
+  // the first build opens at the first frame, every later one at the last
+  await page.waitForFunction(() => document.getElementById('read-status').dataset.state === 'done', { timeout: 20000 });
+  await page.click('#last');
+  await page.evaluate(() => document.activeElement.blur());
   await check(koord, 'at load');
   return {
     page, problems, text, check,
@@ -155,7 +159,8 @@ test('a drag moves a point in the frame it began in; when it ends the frame foll
 test('with the grid on, added and dragged points snap to it', async () => {
   const e = await editor(workedJoin);
   const { page } = e;
-  await page.click('#snap');
+  // set without scrolling the picture out of the viewport
+  await page.$eval('#snap', (box) => box.click());
   await page.$eval('#snap-step', (input) => { input.value = '25'; });
   const [cx, cy] = (await e.at(263, 437)).map(Math.round);
   const [px, py] = await planeAt(page, cx, cy);
