@@ -69,11 +69,13 @@ async function editor(koord) {
 }
 
 const pairOf = (line) => line.trim().split(/\s+/).map(Number);
-// the plane's (x, y) under the client position (cx, cy), in the frame drawn last
+// the plane's (x, y) under the client position (cx, cy), in the frame drawn
+// last: the inverse of the picture's transform, worked out here anew
 const planeAt = (page, cx, cy) => page.evaluate((cx, cy) => {
   const box = document.querySelector('#picture svg.moving').getBoundingClientRect();
   const view = window.shownView;
-  return [HullviewPage.planeX(view, ((cx - box.left) / box.width) * view.width), HullviewPage.planeY(view, ((cy - box.top) / box.height) * view.height)];
+  const [px, py] = [((cx - box.left) / box.width) * view.width, ((cy - box.top) / box.height) * view.height];
+  return [view.centreX + (px - view.width / 2) / view.scale, view.centreY - (py - view.middle) / view.scale];
 }, cx, cy);
 const near = (a, b, tolerance) => Math.abs(a - b) <= tolerance * (1 + 1e-6);
 
@@ -81,7 +83,7 @@ test('a click adds a point, a right click or Delete removes one, undo and redo',
   const e = await editor(workedJoin);
   const { page } = e;
   const pixel = await e.pixel();
-  const [cx, cy] = (await e.at(250, 420)).map(Math.round);
+  const [cx, cy] = (await e.at(263.3, 417.8)).map(Math.round);
   const [px, py] = await planeAt(page, cx, cy);
   await page.mouse.click(cx, cy);
   const added = await e.text();
@@ -121,7 +123,9 @@ test('a click adds a point, a right click or Delete removes one, undo and redo',
 });
 
 test('a drag moves a point in the frame it began in; when it ends the frame follows the points', async () => {
-  const e = await editor(workedJoin);
+  // the other lines as their writer wrote them, not as the editor would
+  const written = workedJoin.replace('100 150', '100.0\t150').replace('200 150', '2e2  150 ');
+  const e = await editor(written);
   const { page } = e;
   const pixel = await e.pixel();
   // record 0, (100, 150), where the still layer draws it first
@@ -141,18 +145,23 @@ test('a drag moves a point in the frame it began in; when it ends the frame foll
   const [px, py] = await planeAt(page, tx, ty);
   await page.mouse.up();
   const moved = await e.text();
-  const was = workedJoin.split('\n');
+  const was = written.split('\n');
   const now = moved.split('\n');
   assert.equal(now.length, was.length);
   now.forEach((line, k) => { if (k !== 5) assert.equal(line, was[k], `line ${k + 1} is kept`); });
   const [x, y] = pairOf(now[5]);
   assert.ok(near(x, px, pixel / 2) && near(y, py, pixel / 2), `(${x}, ${y}) is within half a pixel of the drop at (${px}, ${py})`);
   await e.check(moved, 'after the drag');
-  assert.notDeepEqual(await firstRecord(), framed, 'the drag over, the frame follows the points');
+  try {
+    await page.waitForFunction((framed) => /^M([-\d.]+),([-\d.]+)/.exec(document.querySelector('#picture svg.still .records').getAttribute('d'))
+      .slice(1).map(Number).some((at, k) => at !== framed[k]), { timeout: 20000 }, framed);
+  } catch {
+    assert.fail('the drag over, the frame follows the points');
+  }
   await page.keyboard.down('Control');
   await page.keyboard.press('z');
   await page.keyboard.up('Control');
-  await e.check(workedJoin, 'one undo undoes the whole drag');
+  await e.check(written, 'one undo undoes the whole drag');
   await e.close();
 });
 
