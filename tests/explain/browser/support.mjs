@@ -99,5 +99,8 @@ export async function open(browser, file, hash = '', { interceptRequests = true,
   page.on('console', (message) => { if (message.type() === 'error') problems.push(`console error: ${message.text()}`); });
   await page.setViewport({ width: 1280, height: 900 });
   await page.goto(url + hash, { waitUntil: 'load', timeout: 120000 });
+  // the page builds its points once it has loaded; a picture of --svg has none
+  await page.waitForFunction(() => !document.getElementById('points') || Number(document.getElementById('read-status').dataset.builds) > 0,
+    { timeout: 120000 });
   return { page, problems };
 }
