@@ -52,47 +52,47 @@ const HullviewEditor = (() => {
   // ---- which pair of the text each record was read from ----
 
   // What the reader skips before a number (C's isspace): space, \t, \n, \v, \f, \r.
-  const BLANKS = ' \t\n\v\f\r';
-  const blank = (c) => BLANKS.includes(c);
+  const blank = (code) => code === 32 || (code >= 9 && code <= 13);
 
-  // The span [start, end) of each of the `count` pairs read, from its x to
-  // its y. Before `stop`, where reading stopped, the text is the numbers
-  // read and blanks; so its runs of other characters are those numbers, one
+  // Where each of the 2 * `count` numbers read lies: its start and end, in
+  // turn. Before `stop`, where reading stopped, the text is the numbers read
+  // and blanks; so its runs of other characters are those numbers, one
   // each, exactly when there are twice as many runs as pairs and none of
   // them reaches past `stop`. Otherwise (numbers written together, as in
   // "1-2") null.
   function layout(text, count, stop) {
-    const spans = [];
-    let x = -1;
-    let runs = 0;
+    const runs = new Int32Array(4 * count);
+    let n = 0;
     for (let i = 0; i < stop;) {
-      if (blank(text[i])) { ++i; continue; }
-      const start = i;
-      while (i < text.length && !blank(text[i])) ++i;
-      if (i > stop || ++runs > 2 * count) return null;
-      if (x < 0) x = start;
-      else { spans.push([x, i]); x = -1; }
+      if (blank(text.charCodeAt(i))) { ++i; continue; }
+      if (n === runs.length) return null;
+      runs[n++] = i;
+      while (i < text.length && !blank(text.charCodeAt(i))) ++i;
+      if (i > stop) return null;
+      runs[n++] = i;
     }
-    return runs === 2 * count ? spans : null;
+    return n === runs.length ? runs : null;
   }
 
-  // The text as the module read it: { text, pairs, spans, stop }. The
-  // points are the records the module read (`xs`, `ys`, sorted); to know
-  // which span holds which of them, the numbers of each span are converted
-  // as JavaScript converts numbers and matched against the records, and
-  // used only when every pair matches one, as often as it occurs. Then
-  // `pairs` are the records in the order of the text; otherwise (a hex
-  // float, say, which JavaScript does not take) they are the records in
-  // their sorted order, and `spans` is null.
+  // The text as the module read it: { text, pairs, spans, stop }, `spans`
+  // the [start, end) of each pair, from its x to its y. The points are the
+  // records the module read (`xs`, `ys`, sorted by x). To know which span
+  // holds which of them, the numbers of each span are converted as
+  // JavaScript converts numbers and matched against the records, and used
+  // only when every x and every y matches one of theirs, as often as it
+  // occurs. Then `pairs` are the records in the order of the text;
+  // otherwise (a hex float, say, which JavaScript does not take) they are
+  // the records in their sorted order, and `spans` is null.
   function readText(text, count, stop, xs, ys) {
-    const records = () => Array.from({ length: count }, (_, i) => [xs[i], ys[i]]);
-    const spans = layout(text, count, stop);
-    if (!spans) return { text, stop, spans: null, pairs: records() };
-    const pairs = spans.map(([start, end]) => text.slice(start, end).split(/[ \t\n\v\f\r]+/).map((t) => Math.fround(Number(t))));
-    const order = (a, b) => a[0] - b[0] || a[1] - b[1];
-    const sorted = pairs.filter(([x, y]) => Number.isFinite(x) && Number.isFinite(y)).sort(order);
-    const matches = sorted.length === count && sorted.every(([x, y], i) => x === xs[i] && y === ys[i]);
-    return matches ? { text, stop, spans, pairs } : { text, stop, spans: null, pairs: records() };
+    const unknown = () => ({ text, stop, spans: null, pairs: Array.from({ length: count }, (_, i) => [xs[i], ys[i]]) });
+    const runs = layout(text, count, stop);
+    if (!runs) return unknown();
+    const number = (k) => Math.fround(Number(text.slice(runs[2 * k], runs[2 * k + 1])));
+    const pairs = Array.from({ length: count }, (_, k) => [number(2 * k), number(2 * k + 1)]);
+    const ours = [Float32Array.from(pairs, ([x]) => x).sort(), Float32Array.from(pairs, ([, y]) => y).sort()];
+    const theirs = [xs, Float32Array.from(ys).sort()];
+    for (let i = 0; i < count; ++i) if (!(ours[0][i] === theirs[0][i] && ours[1][i] === theirs[1][i])) return unknown();
+    return { text, stop, pairs, spans: pairs.map((_, k) => [runs[4 * k], runs[4 * k + 3]]) };
   }
 
   // ---- edits ----
@@ -139,16 +139,16 @@ const HullviewEditor = (() => {
     const lineStart = text.lastIndexOf('\n', start - 1) + 1;
     const found = text.indexOf('\n', end);
     const lineEnd = found < 0 ? text.length : found;
-    const onlyBlanks = (a, b) => [...text.slice(a, b)].every(blank);
+    const onlyBlanks = (a, b) => { for (let i = a; i < b; ++i) if (!blank(text.charCodeAt(i))) return false; return true; };
     if (onlyBlanks(lineStart, start) && onlyBlanks(end, lineEnd)) {
       start = lineStart;
       if (lineEnd < text.length) end = lineEnd + 1;
       else { end = lineEnd; if (start > 0) --start; }
     } else {
       let beyond = end;
-      while (beyond < lineEnd && blank(text[beyond])) ++beyond;
+      while (beyond < lineEnd && blank(text.charCodeAt(beyond))) ++beyond;
       if (beyond < lineEnd) end = beyond;
-      else while (start > lineStart && blank(text[start - 1])) --start;
+      else while (start > lineStart && blank(text.charCodeAt(start - 1))) --start;
     }
     const next = shifted(spans, k + 1, start - end);
     next.splice(k, 1);
@@ -200,7 +200,8 @@ const HullviewEditor = (() => {
     const area = $('points');
     const picture = $('picture');
     const edits = history();
-    let model = null;      // the text in #points as the module read it, or as an edit of the mouse made it
+    let reading = null;    // what the module read last: { text, count, stop, xs, ys }
+    let model = null;      // the text in #points as the module read it (see readText), or as an edit of the mouse made it
     let view = null;       // the frame the picture is drawn in
     let known = area.value; // the text of #points as the editor last saw it
     let typedFrom = null;  // the text before the typing now going on in #points
@@ -209,7 +210,13 @@ const HullviewEditor = (() => {
 
     const say = (message) => { $('editor-status').textContent = message; };
     const showButtons = () => { $('undo').disabled = !edits.canUndo(); $('redo').disabled = !edits.canRedo(); };
-    const current = () => (model && model.text === area.value ? model : null);
+    // the text in #points as the module read it, worked out when the mouse first needs it
+    function current() {
+      if (model?.text === area.value) return model;
+      if (reading?.text !== area.value) return null;
+      model = readText(reading.text, reading.count, reading.stop, reading.xs, reading.ys);
+      return model;
+    }
 
     // ---- the mark of the selected pair, on a layer of its own under the records ----
     const SVG = 'http://www.w3.org/2000/svg';
@@ -222,7 +229,7 @@ const HullviewEditor = (() => {
     marks.append(ring);
     picture.prepend(marks);
     function showSelected() {
-      const shown = current() && view && selected >= 0 && selected < model.pairs.length;
+      const shown = selected >= 0 && view && current() && selected < model.pairs.length;
       if (!shown) { ring.setAttribute('hidden', ''); return; }
       const [px, py] = toPicture(view, model.pairs[selected]);
       ring.setAttribute('cx', px.toFixed(2));
@@ -253,9 +260,10 @@ const HullviewEditor = (() => {
       const scale = b.width / view.width;
       let best = -1;
       let bestDistance = HIT_RADIUS * HIT_RADIUS;
-      model.pairs.forEach((pair, k) => {
-        const [px, py] = toPicture(view, pair);
-        const d = (b.left + px * scale - event.clientX) ** 2 + (b.top + py * scale - event.clientY) ** 2;
+      const x = (event.clientX - b.left) / scale;
+      const y = (event.clientY - b.top) / scale;
+      model.pairs.forEach(([px, py], k) => {
+        const d = ((HullviewPage.pictureX(view, px) - x) ** 2 + (HullviewPage.pictureY(view, py) - y) ** 2) * scale * scale;
         if (d <= bestDistance) { best = k; bestDistance = d; }
       });
       return best;
@@ -268,11 +276,10 @@ const HullviewEditor = (() => {
       if (press?.moved) return;
       view = shownIn;
       marks.setAttribute('viewBox', `0 0 ${view.width} ${view.height}`);
-      if (text !== area.value) return;
-      const previous = model;
-      const stop = result.read.stoppedAt ? result.read.stoppedAt.offset : text.length;
-      model = readText(text, result.read.pairs, stop, result.data.x, result.data.y);
-      if (!previous || previous.text !== text || previous.pairs.length !== model.pairs.length) selected = -1;
+      const count = result.read.pairs;
+      if (model?.text !== text || model.pairs.length !== count) selected = -1;
+      reading = { text, count, stop: result.read.stoppedAt ? result.read.stoppedAt.offset : text.length, xs: result.data.x, ys: result.data.y };
+      model = null;
       showSelected();
     });
     // A new text in #points, built; while a drag lasts, in the frame it began in.
