@@ -1,10 +1,25 @@
 #include "explain/page.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "explain/labels.h"
 #include "explain/svg.h"
+
+namespace {
+
+// The bytes writeJsonString escapes.
+constexpr auto jsonEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 0x20; ++c) escaped[c] = true;
+    for (const unsigned char c : {'"', '\\', '<', '>', '&'}) escaped[c] = true;
+    return escaped;
+}();
+
+}  // namespace
 
 void writeJsonString(TextOut& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -12,8 +27,7 @@ void writeJsonString(TextOut& out, std::string_view text) {
     std::size_t plain = 0;
     for (std::size_t k = 0; k < text.size(); ++k) {
         const auto c = static_cast<unsigned char>(text[k]);
-        const bool escaped = c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&';
-        if (!escaped) continue;
+        if (!jsonEscaped[c]) continue;
         out << text.substr(plain, k - plain);
         if (c == '\n') {
             out << "\\n";
@@ -78,8 +92,15 @@ void frameArray(TextOut& out, const PageFrame& f) {
                               f.leftCycle, f.rightCycle, f.ends.upperLeft, f.ends.upperRight, f.ends.lowerLeft,
                               f.ends.lowerRight, f.end, f.fixed, f.from, f.to, f.prev, f.next, f.code, f.action,
                               f.steps};
-    out << '[';
-    for (const int64_t field : fields) out << field << ',';
+    // formatted in one piece: the page's frames run to tens of thousands
+    char text[std::size(fields) * 21 + 1];
+    char* end = text;
+    *end++ = '[';
+    for (const int64_t field : fields) {
+        end = std::to_chars(end, std::end(text), field).ptr;
+        *end++ = ',';
+    }
+    out << std::string_view(text, static_cast<std::size_t>(end - text));
     jsonArray(out, static_cast<int64_t>(f.cutOff.size()), [&](int64_t k) { out << f.cutOff[k]; });
     out << ']';
 }

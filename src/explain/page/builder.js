@@ -34,7 +34,9 @@ function hullviewModule(compiled) {
     instance.exports._initialize?.();
   }
   const bytesOf = (text) => new TextEncoder().encode(text);
-  // The module's answer: `size` bytes of UTF-8 at `at` in its memory.
+  // The module's answer: `size` bytes of UTF-8 at `at` in its memory, as
+  // text, or as a copy of the bytes (which cross to another thread for free).
+  const answerBytes = (at, size) => new Uint8Array(instance.exports.memory.buffer, at, size).slice();
   const answer = (at, size) => new TextDecoder().decode(new Uint8Array(instance.exports.memory.buffer, at, size));
   // Runs `call` with `bytes` copied into the module; null when it traps.
   function withBytes(bytes, call) {
@@ -55,8 +57,8 @@ function hullviewModule(compiled) {
   }
   const outOfMemory = 'the points need more memory than the page can have';
 
-  // Builds `text` as koord.txt: the PageData, how far reading went, or why
-  // the page cannot show it.
+  // Builds `text` as koord.txt: the PageData as the bytes of its JSON, how
+  // far reading went, or why the page cannot show it.
   function build(text) {
     if (instance === null) instantiate();
     const limit = instance.exports.hv_text_limit();
@@ -69,7 +71,7 @@ function hullviewModule(compiled) {
     const status = withBytes(bytes, (at, size) => {
       const e = instance.exports;
       const built = e.hv_build(at, size);  // PageBuildResult: built, tooMany, outOfMemory
-      if (built === 0) json = answer(e.hv_answer(), e.hv_answer_size());
+      if (built === 0) json = answerBytes(e.hv_answer(), e.hv_answer_size());
       return { built, pairs: e.hv_pairs_read(), stop: Number(e.hv_stopped_at()) };
     });
     if (status === null || status.built === 2) return { tooLarge: outOfMemory };
@@ -126,15 +128,15 @@ const HullviewBuilder = (() => {
   // on this thread: the table of shapes, and every call when there is no worker
   const here = hullviewModule(compiled);
 
-  // The worker: the glue above, run on each request; the answer's JSON is
-  // parsed there, off the page's thread.
+  // The worker: the glue above, run on each request. The answer's JSON is
+  // parsed on the page's thread: its bytes cross to it for free, and the
+  // objects parsed from them would be copied, slowly.
   function workerMain() {
     let module = null;
     self.onmessage = ({ data: { id, call, args, compiled } }) => {
       if (compiled) { module = hullviewModule(compiled); return; }
       const result = module[call](...args);
-      if (result.json !== undefined) { result.data = JSON.parse(result.json); delete result.json; }
-      self.postMessage({ id, result });
+      self.postMessage({ id, result }, result.json ? [result.json.buffer] : []);
     };
   }
   function makeWorker() {
@@ -152,11 +154,7 @@ const HullviewBuilder = (() => {
   let worker = makeWorker();
   const waiting = new Map();  // request id -> resolve
   let nextId = 1;
-  function local(call, args) {
-    const result = here[call](...args);
-    if (result.json !== undefined) { result.data = JSON.parse(result.json); delete result.json; }
-    return result;
-  }
+  const local = (call, args) => here[call](...args);
   if (worker) {
     worker.onmessage = ({ data: { id, result } }) => {
       const resolve = waiting.get(id);
@@ -181,21 +179,34 @@ const HullviewBuilder = (() => {
     });
   }
 
-  // Only the newest build is wanted: one older than it resolves at once as
-  // superseded, and the worker, which takes requests in order, skips none
-  // but its answer is dropped.
-  let latest = 0;
-  let supersede = null;
+  // Only the newest build is wanted. One build runs at a time; a text asked
+  // for while it runs waits, and a newer one takes its place: the one that
+  // waited, or the one running, resolves at once as superseded.
+  let running = false;
+  let waitingBuild = null;  // { text, resolve }
+  let supersede = null;     // of the build running or waiting last
   function build(text) {
-    const mine = ++latest;
     supersede?.();
     return new Promise((resolve) => {
-      supersede = () => resolve({ superseded: true });
-      run('build', [String(text)]).then((result) => {
-        if (mine !== latest) return;  // already resolved as superseded
+      const request = { text: String(text), resolve, superseded: false };
+      supersede = () => { request.superseded = true; resolve({ superseded: true }); };
+      waitingBuild = request;
+      if (!running) next();
+    });
+  }
+  function next() {
+    const request = waitingBuild;
+    waitingBuild = null;
+    if (!request) return;
+    running = true;
+    run('build', [request.text]).then((result) => {
+      running = false;
+      if (!request.superseded) {
         supersede = null;
-        resolve({ data: result.data ?? null, read: result.read ?? null, tooLarge: result.tooLarge ?? null });
-      });
+        const data = result.json ? JSON.parse(new TextDecoder().decode(result.json)) : null;
+        request.resolve({ data, read: result.read ?? null, tooLarge: result.tooLarge ?? null });
+      }
+      next();
     });
   }
 

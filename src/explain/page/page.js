@@ -30,6 +30,19 @@ const HullviewPage = (() => {
   const planeX = (view, px) => view.centreX + (px - view.width / 2) / view.scale;
   const planeY = (view, py) => view.centreY + (view.middle - py) / view.scale;
 
+  // What draw() made of a part of the data that the next data has alike (a
+  // point moved leaves the procedure and the ranges as they were): `make`
+  // runs only when `value` differs from the last one given for `name`.
+  const keptParts = new Map();
+  function kept(name, value, make) {
+    const key = JSON.stringify(value);
+    const last = keptParts.get(name);
+    if (last && last.key === key) return last.made;
+    const made = make();
+    keptParts.set(name, { key, made });
+    return made;
+  }
+
   // Everything drawn from one set of frame data, the object that
   // writePageData writes, in place of what the last one drew; the frame is
   // chosen by go(). Returns what the controls step through. `frame`, when
@@ -54,7 +67,7 @@ const HullviewPage = (() => {
 
     $('notice').textContent = data.notice;
     show($('notice'), data.notice !== '');
-    for (const id of ['procedure', 'recursion', 'console']) $(id).replaceChildren();
+    $('console').replaceChildren();
     part('.cycles').replaceChildren();
     picture.querySelector('svg.names .labels').replaceChildren();
 
@@ -77,14 +90,18 @@ const HullviewPage = (() => {
         labels.append(text);
       }
     }
-    const procedure = data.procedure.map((line) => {
-      const item = document.createElement('li');
-      item.textContent = line;
-      $('procedure').append(item);
-      return item;
+    const procedure = kept('procedure', data.procedure, () => {
+      $('procedure').replaceChildren();
+      return data.procedure.map((line) => {
+        const item = document.createElement('li');
+        item.textContent = line;
+        $('procedure').append(item);
+        return item;
+      });
     });
-    const rangeRects = (() => {
+    const rangeRects = kept('ranges', [data.count, data.ranges], () => {
       const map = $('recursion');
+      map.replaceChildren();
       const depths = Math.max(1, ...data.ranges.map((r) => r[2] + 1));
       map.setAttribute('viewBox', `0 0 1000 ${depths * 10}`);
       const count = Math.max(1, data.count);
@@ -96,7 +113,7 @@ const HullviewPage = (() => {
         map.append(rect);
         return rect;
       });
-    })();
+    });
 
     // ---- the console: the one string, shown up to each frame's end, in blocks of whole lines ----
     const consoleBlocks = [0];
@@ -218,7 +235,7 @@ const HullviewPage = (() => {
     }
 
     // ---- the recursion map: the current range and the ranges it lies in ----
-    let marked = [];
+    let marked = rangeRects.filter((rect) => rect.hasAttribute('class'));
     function showRange(range) {
       for (const rect of marked) { rect.removeAttribute('class'); rect.removeAttribute('aria-current'); }
       marked = [];
@@ -232,7 +249,7 @@ const HullviewPage = (() => {
 
     // ---- one frame ----
     let current = -1;
-    let markedLine = null;
+    let markedLine = procedure.find((item) => item.hasAttribute('aria-current')) || null;
     const scrubber = $('scrubber');
     scrubber.max = String(frames.length);
     function render(k) {
@@ -416,13 +433,8 @@ const HullviewPoints = (() => {
     document.dispatchEvent(new CustomEvent('points-shown', { detail: { text, result, view: frame ?? result.data.view } }));
     return result;
   }
-  // a large text is built once typing pauses, a small one at every change
-  let pending = null;
-  points.addEventListener('input', () => {
-    clearTimeout(pending);
-    if (points.value.length < 200000) rebuild();
-    else pending = setTimeout(() => rebuild(), 150);
-  });
+  // every change: while one build runs, only the newest text waits for it
+  points.addEventListener('input', () => rebuild());
   const encoded = document.getElementById('koord').textContent.trim();
   points.value = new TextDecoder().decode(Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)));
   rebuild();

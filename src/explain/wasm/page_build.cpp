@@ -16,6 +16,26 @@
 #include "points/point_writer.h"
 #include "points/shapes.h"
 
+namespace {
+
+// The frame data as JSON, through TextOut's own buffer: a few large appends
+// instead of one for every number and comma.
+std::string pageDataJson(const HullVertex* v, const PageData& data) {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&bytes, &size);
+    if (stream == nullptr) return {};
+    {
+        TextOut json(stream);
+        writePageData(json, v, data);
+    }
+    std::fclose(stream);
+    const std::unique_ptr<char, decltype(&std::free)> owner(bytes, &std::free);
+    return std::string(bytes, size);
+}
+
+}  // namespace
+
 PageBuild buildPage(std::string_view koord) {
     PageBuild build;
     VertexArray array;
@@ -41,8 +61,7 @@ PageBuild buildPage(std::string_view koord) {
     FrameRecorder frames(takeCensus(v, count));
     TextOut account;  // the frames take their lines of it; the rest is not wanted
     tellBuild(account, v, count, nullptr, &frames);
-    TextOut json(build.json);
-    writePageData(json, v, frames.finish());
+    build.json = pageDataJson(v, frames.finish());
     return build;
 }
 
