@@ -323,29 +323,35 @@ const HullviewEditor = (() => {
     picture.addEventListener('pointermove', (event) => {
       if (!press) {
         const k = pairAt(event);
+        picture.classList.toggle('over-point', k >= 0);
         if (k >= 0) select(k);
         return;
       }
+      const now = current();
+      if (!now) { press = null; return; }  // the text changed under the press: it is over
       if (press.k < 0) return;
       if (!press.moved && Math.hypot(event.clientX - press.x, event.clientY - press.y) < CLICK_SLOP) return;
       press.moved = true;
       const pair = planeAt(event);
-      const next = pair && movePair(model, press.k, pair);
-      if (next && next.text !== model.text) put(next, true);
+      const next = pair && movePair(now, press.k, pair);
+      if (next && next.text !== now.text) put(next, true);
     });
     function release(event) {
-      if (!press) return;
       const done = press;
       press = null;
+      const now = current();
+      if (!done || !now) return;
       if (done.moved) {
-        if (model.text !== done.before) {
+        if (now.text !== done.before) {
           typedFrom = null;
           edits.record(done.before);
           showButtons();
         }
-        put(model);  // and framed anew, now that the drag is over
-      } else if (done.k < 0 && event.type === 'pointerup' && current() && planeAt(event)) {
-        record(addPair(model, planeAt(event)));
+        put(now);  // and framed anew, now that the drag is over
+      } else if (done.k < 0 && event.type === 'pointerup') {
+        const pair = planeAt(event);
+        if (!pair) return;
+        record(addPair(now, pair));
         select(model.pairs.length - 1);
       }
     }
@@ -353,10 +359,10 @@ const HullviewEditor = (() => {
     picture.addEventListener('pointercancel', release);
     function remove(k) {
       selected = -1;
-      record(removePair(model, k));
+      record(removePair(current(), k));
     }
     picture.addEventListener('contextmenu', (event) => {
-      const k = pairAt(event);
+      const k = press ? -1 : pairAt(event);
       if (k < 0) return;
       event.preventDefault();
       remove(k);
@@ -364,7 +370,7 @@ const HullviewEditor = (() => {
 
     // ---- the keys: Delete and Backspace, undo and redo; none of the page's stepping keys ----
     document.addEventListener('keydown', (event) => {
-      if (typing(event.target) || event.altKey) return;
+      if (typing(event.target) || event.altKey || press) return;  // not in a field, nor during a drag
       const key = event.key.toLowerCase();
       const command = event.ctrlKey || event.metaKey;
       let action = null;
