@@ -228,14 +228,14 @@ const HullviewEditor = (() => {
     ring.setAttribute('r', '6');
     marks.append(ring);
     picture.prepend(marks);
-    function showSelected() {
-      const shown = selected >= 0 && view && current() && selected < model.pairs.length;
-      if (!shown) { ring.setAttribute('hidden', ''); return; }
-      const [px, py] = toPicture(view, model.pairs[selected]);
+    function showMark(pair) {
+      if (!pair) { ring.setAttribute('hidden', ''); return; }
+      const [px, py] = toPicture(view, pair);
       ring.setAttribute('cx', px.toFixed(2));
       ring.setAttribute('cy', py.toFixed(2));
       ring.removeAttribute('hidden');
     }
+    const showSelected = () => showMark(selected >= 0 && view && current() && selected < model.pairs.length ? model.pairs[selected] : null);
     const select = (k) => { selected = k; showSelected(); };
 
     // ---- the pointer in the plane ----
@@ -282,12 +282,12 @@ const HullviewEditor = (() => {
       model = null;
       showSelected();
     });
-    // A new text in #points, built; while a drag lasts, in the frame it began in.
-    function put(next, keepFrame = false) {
+    // A new text in #points, built.
+    function put(next) {
       area.value = known = next.text;
       model = next.pairs ? next : null;
       showSelected();
-      HullviewPoints.rebuild(next.text, keepFrame ? view : null);
+      HullviewPoints.rebuild(next.text);
     }
     // An edit that can be undone: the text before it goes into the history.
     function record(next) {
@@ -315,7 +315,7 @@ const HullviewEditor = (() => {
     picture.addEventListener('pointerdown', (event) => {
       if (event.button !== 0 || !current()) return;
       const k = pairAt(event);
-      press = { k, x: event.clientX, y: event.clientY, moved: false, before: model.text };
+      press = { k, x: event.clientX, y: event.clientY, moved: false, model, built: model.text, building: false };
       if (k >= 0) select(k);
       picture.setPointerCapture(event.pointerId);
       event.preventDefault();
@@ -327,31 +327,44 @@ const HullviewEditor = (() => {
         if (k >= 0) select(k);
         return;
       }
-      const now = current();
-      if (!now) { press = null; return; }  // the text changed under the press: it is over
+      if (!current()) { press = null; return; }  // the text changed under the press: it is over
       if (press.k < 0) return;
       if (!press.moved && Math.hypot(event.clientX - press.x, event.clientY - press.y) < CLICK_SLOP) return;
       press.moved = true;
       const pair = planeAt(event);
-      const next = pair && movePair(now, press.k, pair);
-      if (next && next.text !== now.text) put(next, true);
+      if (!pair) return;
+      press.model = movePair(press.model, press.k, pair);
+      showMark(pair);
+      buildDrag(press);
     });
+    // While a drag lasts, the page is built from the drag's own text, one
+    // build at a time, each of the pointer's newest place; #points gets the
+    // text when the drag ends, for the text box lays out all its lines again
+    // at each change, which takes it longer than a build on large texts.
+    function buildDrag(drag) {
+      if (drag.building || drag.model.text === drag.built) return;
+      drag.building = true;
+      drag.built = drag.model.text;
+      HullviewPoints.rebuild(drag.built, view).then(() => {
+        drag.building = false;
+        if (drag === press) buildDrag(drag);
+      });
+    }
     function release(event) {
       const done = press;
       press = null;
-      const now = current();
-      if (!done || !now) return;
+      if (!done || !current()) return;
       if (done.moved) {
-        if (now.text !== done.before) {
+        if (done.model.text !== model.text) {
           typedFrom = null;
-          edits.record(done.before);
+          edits.record(model.text);
           showButtons();
         }
-        put(now);  // and framed anew, now that the drag is over
+        put(done.model);  // and framed anew, now that the drag is over
       } else if (done.k < 0 && event.type === 'pointerup') {
         const pair = planeAt(event);
         if (!pair) return;
-        record(addPair(now, pair));
+        record(addPair(model, pair));
         select(model.pairs.length - 1);
       }
     }

@@ -137,8 +137,19 @@ test('a drag moves a point in the frame it began in; when it ends the frame foll
   await page.mouse.down();
   const before = await builds();
   await page.mouse.move(sx + 30, sy - 20, { steps: 5 });
-  await page.waitForFunction((before) => Number(document.getElementById('read-status').dataset.builds) > before, { timeout: 20000 }, before);
-  await e.check(await e.text(), 'while dragging, the page shows the text in #points');
+  // while dragging, the page is built again with the point where the pointer is
+  try {
+    await page.waitForFunction((cx, cy) => {
+      const box = document.querySelector('#picture svg.moving').getBoundingClientRect();
+      const [px, py] = [((cx - box.left) / box.width) * 640, ((cy - box.top) / box.height) * 480];
+      const squares = [...document.querySelector('#picture svg.still .records').getAttribute('d').matchAll(/M([-\d.]+),([-\d.]+)h([\d.]+)/g)];
+      return squares.some(([, x, y, side]) => Math.hypot(Number(x) + side / 2 - px, Number(y) + side / 2 - py) < 1.5);
+    }, { timeout: 20000 }, sx + 30, sy - 20);
+  } catch {
+    assert.fail('while dragging, the point is drawn where the pointer is');
+  }
+  assert.ok(await builds() > before, 'built again while dragging');
+  assert.equal(await e.text(), written, 'the text box waits for the drag to end');
   assert.deepEqual(await firstRecord(), framed, 'while dragging, the other points stay where they were drawn');
   const [tx, ty] = [Math.round(sx + 120), Math.round(sy - 60)];
   await page.mouse.move(tx, ty, { steps: 5 });
