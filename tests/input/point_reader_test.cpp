@@ -1,7 +1,7 @@
 // The reader against fscanf itself: for every text, the pairs PairReader gives
 // must be bit for bit the pairs that fscanf(f, "%f %f", ...) gives, up to the
 // first pair that fails or is not finite, hex floats correctly rounded where
-// glibc's conversion is not.
+// glibc's conversion is not; and it must stop where fscanf stopped.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,32 @@ Pairs byReader(const std::string& text, std::size_t chunkSize) {
     return pairs;
 }
 
+// Where fscanf stopped: the offset of the first number of the pair that
+// failed or was not finite, after the white space before it; -1 when only
+// white space followed the last whole pair.
+int64_t stopByFscanf(const std::string& text) {
+    const TextFile in(text);
+    for (;;) {
+        if (std::fscanf(in.file, " ") == EOF && std::feof(in.file)) return -1;
+        const long at = std::ftell(in.file);
+        float x = 0;
+        float y = 0;
+        const int got = std::fscanf(in.file, "%f %f", &x, &y);
+        if (got == EOF) return -1;
+        if (got < 2 || !std::isfinite(x) || !std::isfinite(y)) return at;
+    }
+}
+
+int64_t stopByReader(const std::string& text, std::size_t chunkSize) {
+    const TextFile in(text);
+    PairReader reader(in.file, chunkSize);
+    float x = 0;
+    float y = 0;
+    while (reader.next(x, y)) {
+    }
+    return reader.stoppedAt();
+}
+
 // Chunks of one, two and three bytes put every token across a boundary;
 // those of 8 to 17 put the end of the data inside the sixteen bytes the
 // quick path looks at.
@@ -58,8 +84,10 @@ const std::size_t chunkSizes[] = {1, 2, 3, 7, 8, 15, 16, 17, 64, PairReader::def
 
 void expectSameAsFscanf(const std::string& text) {
     const Pairs expected = byFscanf(text);
+    const int64_t stop = stopByFscanf(text);
     for (const std::size_t chunk : chunkSizes) {
         EXPECT_EQ(byReader(text, chunk), expected) << "chunk " << chunk << ", text \"" << text << "\"";
+        EXPECT_EQ(stopByReader(text, chunk), stop) << "where reading stopped, chunk " << chunk << ", text \"" << text << "\"";
     }
 }
 
@@ -309,8 +337,10 @@ TEST(ReaderMatchesFscanfOnRandomText, SeededFragments) {
     for (int i = 0; i < 4000; ++i) {
         const std::string text = randomText(random);
         const Pairs expected = byFscanf(text);
+        const int64_t stop = stopByFscanf(text);
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{5}, PairReader::defaultChunkSize}) {
             ASSERT_EQ(byReader(text, chunk), expected) << "chunk " << chunk << ", text \"" << text << "\"";
+            ASSERT_EQ(stopByReader(text, chunk), stop) << "where reading stopped, chunk " << chunk << ", text \"" << text << "\"";
         }
     }
 }
