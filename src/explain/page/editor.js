@@ -44,10 +44,10 @@ const HullviewEditor = (() => {
     if (!(tolerance > 0) || !Number.isFinite(tolerance)) return Math.fround(value);
     for (let e = Math.ceil(Math.log10(2 * tolerance)); ; --e) {
       const r = e >= 0 ? Math.round(value / 10 ** e) * 10 ** e : Math.round(value * 10 ** -e) / 10 ** -e;
-      if (Math.abs(r - value) <= tolerance) return Math.fround(r);
+      if (Math.abs(r - value) <= tolerance) return Math.fround(r) || 0;  // 0, not -0, where the pointer is near it
     }
   }
-  const snapTo = (value, step) => Math.fround(Math.round(value / step) * step);
+  const snapTo = (value, step) => Math.fround(Math.round(value / step) * step) || 0;
 
   // ---- which pair of the text each record was read from ----
 
@@ -76,7 +76,8 @@ const HullviewEditor = (() => {
 
   // The text as the module read it: { text, pairs, spans, stop }, `spans`
   // the [start, end) of each pair, from its x to its y. The points are the
-  // records the module read (`xs`, `ys`, sorted by x). To know which span
+  // records the module read (`xs`, `ys`, sorted by x; the shortest decimals
+  // of their floats, as numbers, so rounded to floats here). To know which span
   // holds which of them, the numbers of each span are converted as
   // JavaScript converts numbers and matched against the records, and used
   // only when every x and every y matches one of theirs, as often as it
@@ -84,13 +85,13 @@ const HullviewEditor = (() => {
   // otherwise (a hex float, say, which JavaScript does not take) they are
   // the records in their sorted order, and `spans` is null.
   function readText(text, count, stop, xs, ys) {
-    const unknown = () => ({ text, stop, spans: null, pairs: Array.from({ length: count }, (_, i) => [xs[i], ys[i]]) });
+    const unknown = () => ({ text, stop, spans: null, pairs: Array.from({ length: count }, (_, i) => [Math.fround(xs[i]), Math.fround(ys[i])]) });
     const runs = layout(text, count, stop);
     if (!runs) return unknown();
     const number = (k) => Math.fround(Number(text.slice(runs[2 * k], runs[2 * k + 1])));
     const pairs = Array.from({ length: count }, (_, k) => [number(2 * k), number(2 * k + 1)]);
     const ours = [Float32Array.from(pairs, ([x]) => x).sort(), Float32Array.from(pairs, ([, y]) => y).sort()];
-    const theirs = [xs, Float32Array.from(ys).sort()];
+    const theirs = [Float32Array.from(xs), Float32Array.from(ys).sort()];
     for (let i = 0; i < count; ++i) if (!(ours[0][i] === theirs[0][i] && ours[1][i] === theirs[1][i])) return unknown();
     return { text, stop, pairs, spans: pairs.map((_, k) => [runs[4 * k], runs[4 * k + 3]]) };
   }

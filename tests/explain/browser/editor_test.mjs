@@ -124,7 +124,7 @@ test('a click adds a point, a right click or Delete removes one, undo and redo',
 
 test('a drag moves a point in the frame it began in; when it ends the frame follows the points', async () => {
   // the other lines as their writer wrote them, not as the editor would
-  const written = workedJoin.replace('100 150', '100.0\t150').replace('200 150', '2e2  150 ');
+  const written = workedJoin.replace('100 150', '100.0\t150').replace('200 150', '2e2  150 ').replace('300 200', '300.7 200.3');
   const e = await editor(written);
   const { page } = e;
   const pixel = await e.pixel();
