@@ -258,6 +258,16 @@ test('a koord.txt opened and saved comes back byte for byte', async () => {
     }
     await page.click('#undo');
     await e.check(files[0][1].toString('utf8'), 'undo after opening');
+    // a file dropped on the page opens as one chosen does
+    const dropped = '10 10\n90 10\n50 80\n';
+    await page.evaluate((text) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], 'koord.txt', { type: 'text/plain' }));
+      const target = document.getElementById('picture');
+      for (const type of ['dragenter', 'dragover', 'drop']) target.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, dropped);
+    await e.check(dropped, 'dropped on the page');
+    await page.click('#undo');
     await page.mouse.click(...(await e.at(300, 450)).map(Math.round));
     const edited = await e.text();
     assert.ok((await saved(page, work.dir)).equals(Buffer.from(edited, 'utf8')), 'saved after an edit');
