@@ -201,6 +201,55 @@ TEST(Explain, APageOntoAFolderIsStatusOne) {
     EXPECT_TRUE(namesIn(dir.path() / "page.html").empty());
 }
 
+// What base64 between `open` and the next "</script>" in `page` holds.
+std::string base64In(const std::string& page, const std::string& open) {
+    const std::size_t begin = page.find(open);
+    if (begin == std::string::npos) return "(not in the page)";
+    const std::size_t end = page.find("</script>", begin);
+    static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    unsigned group = 0;
+    int bits = 0;
+    for (std::size_t k = begin + open.size(); k < end; ++k) {
+        const std::size_t digit = digits.find(page[k]);
+        if (digit == std::string::npos) continue;  // line breaks and padding
+        group = group << 6 | static_cast<unsigned>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((group >> bits) & 0xff);
+        }
+    }
+    return bytes;
+}
+
+// The page holds its file's bytes as they are, whatever they are, for the
+// page to build: up to 64 MiB, and beyond that none is made.
+TEST(Explain, APageHoldsItsFileWholeUpToItsLimit) {
+    const TempDir dir;
+    static constexpr char oddBytes[] = "1 2\r\n3 4\n\xef\xbb\xbf\xff\x00 5 6 </script> 7";
+    const std::string odd(oddBytes, sizeof oddBytes - 1);
+    for (const std::string& koord : {std::string(), std::string("1"), std::string("1 2\n"), odd}) {
+        dir.write("koord.txt", koord);
+        const CommandResult run = explain({"--html", "page.html"}, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string page = slurp(dir.path() / "page.html");
+        EXPECT_EQ(base64In(page, "<script type=\"text/plain\" id=\"koord\">"), koord);
+        EXPECT_EQ(page.find("</script> 7"), std::string::npos) << "the text is only in base64";
+        EXPECT_FALSE(base64In(page, "<script type=\"text/plain\" id=\"module\">").empty());
+    }
+    constexpr std::size_t limit = std::size_t{64} << 20;
+    dir.write("koord.txt", std::string(limit - 4, ' ') + "1 2\n");
+    ASSERT_EQ(explain({"--html", "page.html"}, dir.path()).status, 0);
+    EXPECT_EQ(base64In(slurp(dir.path() / "page.html"), "<script type=\"text/plain\" id=\"koord\">").size(), limit);
+    fs::remove(dir.path() / "page.html");
+    dir.write("koord.txt", std::string(limit - 3, ' ') + "1 2\n");
+    const CommandResult tooLarge = explain({"--html", "page.html"}, dir.path());
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_EQ(tooLarge.err, "hullview-explain: no page made: koord.txt is larger than a page holds (at most 64 MiB)\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "page.html"));
+}
+
 // Pictures made again into the same folder replace it whole: no picture of
 // the first run stays beside the second's. A folder holding anything the
 // tool does not write is left alone.

@@ -61,7 +61,7 @@ function hullviewModule(compiled) {
   // far reading went, or why the page cannot show it.
   function build(text) {
     if (instance === null) instantiate();
-    const limit = instance.exports.hv_text_limit();
+    const limit = Number(instance.exports.hv_text_limit());
     const bytes = bytesOf(text);
     if (bytes.length > limit) {
       const mib = (n) => (n / 1048576).toFixed(1);

@@ -1,0 +1,23 @@
+// page_build_tool FILE: what the page's module answers for the text of FILE,
+// from the same code built natively, for the tests that hold the module to
+// it: one line {"result":R,"pairs":N,"stoppedAt":S}, then the PageData.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "explain/wasm/page_build.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: page_build_tool FILE\n", stderr);
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const PageBuild build = buildPage(text);
+    std::printf("{\"result\":%d,\"pairs\":%d,\"stoppedAt\":%lld}\n", static_cast<int>(build.result), build.pairs,
+                static_cast<long long>(build.stoppedAt));
+    std::fwrite(build.json.data(), 1, build.json.size(), stdout);
+    return 0;
+}
