@@ -240,7 +240,7 @@ const HullviewEditor = (() => {
     const select = (k) => { selected = k; showSelected(); };
 
     // ---- the pointer in the plane ----
-    // the picture's box, and its CSS pixels per unit of the picture
+    // the picture on the screen, which the layers fill alike
     const box = () => marks.getBoundingClientRect();
     function planeAt(event) {
       const b = box();
