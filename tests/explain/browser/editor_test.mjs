@@ -364,7 +364,7 @@ test('the mark of the selected point covers no label', async () => {
   for (const [x, y] of pairs) {
     await page.mouse.move(...(await e.at(x, y)));
     const overlaps = await page.evaluate(() => {
-      const mark = document.querySelector('.editor-selected');
+      const mark = document.querySelector('#picture .editor-selected');
       if (mark.hasAttribute('hidden')) return ['no mark'];
       const m = mark.getBoundingClientRect();
       return [...document.querySelectorAll('#picture text')].map((text) => [text.textContent, text.getBoundingClientRect()])
