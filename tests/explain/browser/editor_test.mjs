@@ -227,13 +227,13 @@ test('the shapes menu gives what hullview-points writes, and undo brings back th
 
 // Saves the page's points through its button and the browser's own download.
 async function saved(page, dir) {
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
-  const named = new Promise((resolve) => session.once('Browser.downloadWillBegin', resolve));
-  const done = new Promise((resolve) => session.on('Browser.downloadProgress', (event) => { if (event.state !== 'inProgress') resolve(event); }));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
+  const named = new Promise((resolve) => cdp.once('Browser.downloadWillBegin', resolve));
+  const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (event) => { if (event.state !== 'inProgress') resolve(event); }));
   await page.click('#save-file');
   const [{ suggestedFilename, guid }, { state }] = await Promise.all([named, done]);
-  await session.detach();
+  await cdp.detach();
   assert.equal(state, 'completed');
   assert.equal(suggestedFilename, 'koord.txt');
   return readFileSync(join(dir, guid));
