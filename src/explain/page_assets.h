@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // The page's layout, style and scripts: src/explain/page/page.html,
-// page.css, builder.js and page.js, and the WebAssembly module of
+// page.css, builder.js, page.js and editor.js, and the WebAssembly module of
 // src/explain/wasm, built into the program (see cmake/embed_files.cmake).
 namespace page_assets {
 extern const char html[];
@@ -16,4 +16,6 @@ extern const char builder[];
 extern const std::size_t builderSize;
 extern const char module[];
 extern const std::size_t moduleSize;
+extern const char editor[];
+extern const std::size_t editorSize;
 }  // namespace page_assets

@@ -69,6 +69,8 @@ void writePage(TextOut& out, const std::string& title, std::string_view koord) {
             out << std::string_view(page_assets::builder, page_assets::builderSize);
         } else if (name == "script") {
             out << std::string_view(page_assets::js, page_assets::jsSize);
+        } else if (name == "editor") {
+            out << std::string_view(page_assets::editor, page_assets::editorSize);
         } else if (name == "module") {
             writeBase64(out, std::string_view(page_assets::module, page_assets::moduleSize));
         } else if (name == "koord") {

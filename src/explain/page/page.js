@@ -24,6 +24,12 @@ const HullviewPage = (() => {
   };
   const show = (element, shown) => { if (shown) element.removeAttribute('hidden'); else element.setAttribute('hidden', ''); };
 
+  // The plane in the picture's units and back, in the frame `view` (PageData's view).
+  const pictureX = (view, x) => view.width / 2 + (x - view.centreX) * view.scale;
+  const pictureY = (view, y) => view.middle - (y - view.centreY) * view.scale;
+  const planeX = (view, px) => view.centreX + (px - view.width / 2) / view.scale;
+  const planeY = (view, py) => view.centreY + (view.middle - py) / view.scale;
+
   // What draw() made of a part of the data that the next data has alike (a
   // point moved leaves the procedure and the ranges as they were): `make`
   // runs only when `value` differs from the last one given for `name`.
@@ -39,13 +45,15 @@ const HullviewPage = (() => {
 
   // Everything drawn from one set of frame data, the object that
   // writePageData writes, in place of what the last one drew; the frame is
-  // chosen by go(). Returns what the controls step through.
-  function draw(data) {
+  // chosen by go(). Returns what the controls step through. `frame`, when
+  // given, is a view to draw in instead of the data's own (the editor keeps
+  // one while a drag lasts).
+  function draw(data, frame = null) {
     const frames = data.frames;
     const last = frames.length - 1;
-    const view = data.view;
-    const px = (i) => view.width / 2 + (data.x[i] - view.centreX) * view.scale;
-    const py = (i) => view.middle - (data.y[i] - view.centreY) * view.scale;
+    const view = frame ?? data.view;
+    const px = (i) => pictureX(view, data.x[i]);
+    const py = (i) => pictureY(view, data.y[i]);
     const drawn = (i) => data.x[i] !== null && data.y[i] !== null;
     const X = new Float64Array(data.count);
     const Y = new Float64Array(data.count);
@@ -75,7 +83,8 @@ const HullviewPage = (() => {
       records.setAttribute('d', path.join(''));
       records.classList.toggle('many', data.count > 20000);
       const labels = picture.querySelector('svg.names .labels');
-      for (const [i, x, y] of data.labels) {
+      // placed for the data's own frame only
+      for (const [i, x, y] of frame ? [] : data.labels) {
         const text = make('text', { x, y, 'font-size': data.labelSize });
         text.textContent = String(i);
         labels.append(text);
@@ -377,16 +386,16 @@ const HullviewPage = (() => {
   // Shows `data`, a PageData object, in place of what was shown: the frame
   // the address names for the first data the page shows, the last frame
   // (the finished hull, the whole console) for every later one.
-  function showData(data) {
+  function showData(data, frame = null) {
     pause();
     const first = shown === null;
-    shown = draw(data);
+    shown = draw(data, frame);
     shown.go(first ? fromHash() : shown.last);
     document.documentElement.dataset.shown = String(Number(document.documentElement.dataset.shown || 0) + 1);
     return shown;
   }
 
-  return { show: showData };
+  return { show: showData, pictureX, pictureY, planeX, planeY };
 })();
 
 // The points: #points holds the koord.txt text, which the tool wrote into
@@ -408,9 +417,10 @@ const HullviewPoints = (() => {
     status.dataset.state = state;
     status.dataset.builds = String(++builds);
   }
-  // Builds `text` (by default what #points holds) and shows it; the
-  // builder's answer, or { superseded: true } when a newer build came.
-  async function rebuild(text = points.value) {
+  // Builds `text` (by default what #points holds) and shows it, in `frame`
+  // if given (see draw); the builder's answer, or { superseded: true } when
+  // a newer build came.
+  async function rebuild(text = points.value, frame = null) {
     status.dataset.state = 'building';
     const result = await HullviewBuilder.build(text);
     if (result.superseded) return result;
@@ -418,8 +428,10 @@ const HullviewPoints = (() => {
       settle('too-large', `Too large for the page: ${result.tooLarge}. The picture is of the last points it could show.`);
       return result;
     }
-    HullviewPage.show(result.data);
+    HullviewPage.show(result.data, frame);
     settle('done', readText(result.read));
+    // for the editor: what was read from which text, and the frame it is drawn in
+    document.dispatchEvent(new CustomEvent('points-shown', { detail: { text, result, view: frame ?? result.data.view } }));
     return result;
   }
   // every change: while one build runs, only the newest text waits for it

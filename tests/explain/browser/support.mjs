@@ -78,8 +78,10 @@ export async function launch(kind = 'chromium', extraArgs = []) {
 
 // Opens `file` (a path) at `hash`; every request other than the page
 // itself and every script error or console error is collected in `problems`.
-export async function open(browser, file, hash = '', { interceptRequests = true } = {}) {
+// `beforeLoad`, a function, runs in the page before any of its scripts.
+export async function open(browser, file, hash = '', { interceptRequests = true, beforeLoad = null } = {}) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const problems = [];
   const url = pathToFileURL(file).href;
   if (interceptRequests) {
