@@ -15,3 +15,10 @@ OwnedFile openForReading(const char* path) {
     errno = error;
     return nullptr;
 }
+
+OwnedFile openText(std::string_view text) {
+    // fmemopen takes no empty buffer; one blank reads as nothing does
+    static const char blank[] = " ";
+    return OwnedFile(text.empty() ? fmemopen(const_cast<char*>(blank), 1, "r")
+                                  : fmemopen(const_cast<char*>(text.data()), text.size(), "r"));
+}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 // A stream closed when its owner goes.
 struct FileCloser {
@@ -13,3 +14,7 @@ using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 // then reads as empty; it is not a readable file, so it fails like a
 // missing one, with errno EISDIR. Null, errno telling why, on failure.
 OwnedFile openForReading(const char* path);
+
+// A text in memory as a stream to read, which it must outlive; null when
+// there is no memory for the stream.
+OwnedFile openText(std::string_view text);

@@ -528,9 +528,9 @@ bool PairReader::readNumber(float& value) {
     // A NaN would break the sort's ordering and infinities every geometric
     // test, so such a pair ends the input like a token that is not a number.
     const bool first = readNumber(a);
-    const int64_t pairAt = numberAt_;
+    pairAt_ = numberAt_;
     if (!first || !readNumber(b)) {
-        stoppedAt_ = pairAt;
+        stoppedAt_ = pairAt_;
         ended_ = true;
         // nothing more for the quick path either
         pos_ = end_ = PaddedBuffer::noData();
@@ -555,4 +555,13 @@ bool PairReader::next(float& x, float& y) {
         return true;
     }
     return nextInFull(x, y);
+}
+
+bool PairReader::nextPlaced(float& x, float& y, int64_t& begin, int64_t& end) {
+    if (!nextInFull(x, y)) return false;
+    begin = pairAt_;
+    // The quick conversions take the blank after a number with it; the full
+    // scan stops right after the number, whose last byte is no blank.
+    end = offsetOf(pos_) - (isSpace(pos_[-1]) ? 1 : 0);
+    return true;
 }

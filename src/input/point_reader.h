@@ -30,6 +30,12 @@ public:
     // always false.
     bool next(float& x, float& y);
 
+    // next(), also saying where the pair lies in the input: `begin` the byte
+    // offset of its x, `end` that of the byte after its y. The same pairs as
+    // next() gives, each the longer way, so the program reads with next():
+    // this is for the page's editor, which must know which text is which pair.
+    bool nextPlaced(float& x, float& y, int64_t& begin, int64_t& end);
+
     // Whether the input ended because memory for the read buffer ran out,
     // not because of what it holds.
     bool ranOutOfMemory() const { return outOfMemory_; }
@@ -66,5 +72,6 @@ private:
     bool outOfMemory_ = false;
     int64_t bytesRead_ = 0;
     int64_t numberAt_ = -1;
+    int64_t pairAt_ = -1;  // where the pair nextInFull read last begins
     int64_t stoppedAt_ = -1;
 };

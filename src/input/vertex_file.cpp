@@ -75,10 +75,7 @@ ReadResult readVertices(const char* path, VertexArray& array) {
 
 ReadResult readTextPairs(std::string_view text, VertexArray& array, int64_t& stoppedAt) {
     stoppedAt = -1;
-    // fmemopen takes no empty buffer; one blank reads as nothing does
-    static const char blank[] = " ";
-    const OwnedFile file(text.empty() ? fmemopen(const_cast<char*>(blank), 1, "r")
-                                      : fmemopen(const_cast<char*>(text.data()), text.size(), "r"));
+    const OwnedFile file = openText(text);
     if (!file) return ReadResult::allocationFailed;
     PairReader reader(file.get());
     const ReadResult read = readPairs(reader, array);

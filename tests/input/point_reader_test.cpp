@@ -1,7 +1,8 @@
 // The reader against fscanf itself: for every text, the pairs PairReader gives
 // must be bit for bit the pairs that fscanf(f, "%f %f", ...) gives, up to the
 // first pair that fails or is not finite, hex floats correctly rounded where
-// glibc's conversion is not; and it must stop where fscanf stopped.
+// glibc's conversion is not; and it must stop where fscanf stopped. Where
+// it says a pair lies must be the characters fscanf took for it.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,46 @@ int64_t stopByReader(const std::string& text, std::size_t chunkSize) {
     return reader.stoppedAt();
 }
 
+// Where each pair fscanf read lies: [after the white space before it, after
+// "%f %f"), the characters the two conversions took.
+using Spans = std::vector<std::pair<int64_t, int64_t>>;
+
+Spans spansByFscanf(const std::string& text) {
+    const TextFile in(text);
+    Spans spans;
+    for (;;) {
+        std::fscanf(in.file, " ");
+        const long begin = std::ftell(in.file);
+        float x = 0;
+        float y = 0;
+        if (std::fscanf(in.file, "%f %f", &x, &y) != 2 || !std::isfinite(x) || !std::isfinite(y)) return spans;
+        spans.emplace_back(begin, std::ftell(in.file));
+    }
+}
+
+// nextPlaced()'s pairs and spans; where it stopped, which must be where next() stops.
+struct Placed {
+    Pairs pairs;
+    Spans spans;
+    int64_t stop;
+};
+
+Placed placedByReader(const std::string& text, std::size_t chunkSize) {
+    const TextFile in(text);
+    PairReader reader(in.file, chunkSize);
+    Placed placed;
+    float x = 0;
+    float y = 0;
+    int64_t begin = 0;
+    int64_t end = 0;
+    while (reader.nextPlaced(x, y, begin, end)) {
+        placed.pairs.emplace_back(std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y));
+        placed.spans.emplace_back(begin, end);
+    }
+    placed.stop = reader.stoppedAt();
+    return placed;
+}
+
 // Chunks of one, two and three bytes put every token across a boundary;
 // those of 8 to 17 put the end of the data inside the sixteen bytes the
 // quick path looks at.
@@ -85,9 +126,14 @@ const std::size_t chunkSizes[] = {1, 2, 3, 7, 8, 15, 16, 17, 64, PairReader::def
 void expectSameAsFscanf(const std::string& text) {
     const Pairs expected = byFscanf(text);
     const int64_t stop = stopByFscanf(text);
+    const Spans spans = spansByFscanf(text);
     for (const std::size_t chunk : chunkSizes) {
         EXPECT_EQ(byReader(text, chunk), expected) << "chunk " << chunk << ", text \"" << text << "\"";
         EXPECT_EQ(stopByReader(text, chunk), stop) << "where reading stopped, chunk " << chunk << ", text \"" << text << "\"";
+        const Placed placed = placedByReader(text, chunk);
+        EXPECT_EQ(placed.pairs, expected) << "nextPlaced, chunk " << chunk << ", text \"" << text << "\"";
+        EXPECT_EQ(placed.spans, spans) << "where the pairs lie, chunk " << chunk << ", text \"" << text << "\"";
+        EXPECT_EQ(placed.stop, stop) << "where nextPlaced stopped, chunk " << chunk << ", text \"" << text << "\"";
     }
 }
 
@@ -338,9 +384,14 @@ TEST(ReaderMatchesFscanfOnRandomText, SeededFragments) {
         const std::string text = randomText(random);
         const Pairs expected = byFscanf(text);
         const int64_t stop = stopByFscanf(text);
+        const Spans spans = spansByFscanf(text);
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{5}, PairReader::defaultChunkSize}) {
             ASSERT_EQ(byReader(text, chunk), expected) << "chunk " << chunk << ", text \"" << text << "\"";
             ASSERT_EQ(stopByReader(text, chunk), stop) << "where reading stopped, chunk " << chunk << ", text \"" << text << "\"";
+            const Placed placed = placedByReader(text, chunk);
+            ASSERT_EQ(placed.pairs, expected) << "nextPlaced, chunk " << chunk << ", text \"" << text << "\"";
+            ASSERT_EQ(placed.spans, spans) << "where the pairs lie, chunk " << chunk << ", text \"" << text << "\"";
+            ASSERT_EQ(placed.stop, stop) << "where nextPlaced stopped, chunk " << chunk << ", text \"" << text << "\"";
         }
     }
 }

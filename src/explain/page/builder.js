@@ -68,25 +68,60 @@ function hullviewModule(compiled) {
       return { tooLarge: `the text is ${mib(bytes.length)} MiB, more than a page takes (at most ${mib(limit)} MiB)` };
     }
     let json = null;
+    let placed = null;
     const status = withBytes(bytes, (at, size) => {
       const e = instance.exports;
       const built = e.hv_build(at, size);  // PageBuildResult: built, tooMany, outOfMemory
-      if (built === 0) json = answerBytes(e.hv_answer(), e.hv_answer_size());
-      return { built, pairs: e.hv_pairs_read(), stop: Number(e.hv_stopped_at()) };
+      const pairs = e.hv_pairs_read();
+      if (built === 0) {
+        json = answerBytes(e.hv_answer(), e.hv_answer_size());
+        placed = answerBytes(e.hv_placed(), 16 * pairs);
+      }
+      return { built, pairs, stop: Number(e.hv_stopped_at()) };
     });
     if (status === null || status.built === 2) return { tooLarge: outOfMemory };
     if (status.built === 1) {
       const most = instance.exports.hv_record_limit().toLocaleString('en-US');
       return { tooLarge: `${status.pairs.toLocaleString('en-US')} points are more than a page draws (at most ${most})` };
     }
-    return { json, read: { pairs: status.pairs, stoppedAt: status.stop < 0 ? null : where(text, bytes, status.stop) } };
+    const unitsAt = utf16Offsets(text, bytes);
+    const spans = spansOf(placed, status.pairs, unitsAt);
+    return { json, read: { pairs: status.pairs, stoppedAt: status.stop < 0 ? null : where(text, unitsAt(status.stop)), spans } };
   }
 
-  // Where reading stopped, from its byte offset: in UTF-16 units of the
-  // text as the page holds it, its line and column (both from 1, the column
-  // in UTF-16 units) and the token there, up to white space.
-  function where(text, bytes, byteOffset) {
-    const offset = new TextDecoder().decode(bytes.subarray(0, byteOffset)).length;
+  // The UTF-16 offset in `text` of each byte offset in its UTF-8 `bytes`,
+  // asked in order: one walk over the bytes for all of them, counting the
+  // characters begun (one unit each, two from four bytes).
+  function utf16Offsets(text, bytes) {
+    if (bytes.length === text.length) return (offset) => offset;  // ASCII
+    let byte = 0;
+    let unit = 0;
+    return (offset) => {
+      for (; byte < offset; ++byte) if ((bytes[byte] & 0xc0) !== 0x80) unit += bytes[byte] >= 0xf0 ? 2 : 1;
+      return unit;
+    };
+  }
+
+  // The pairs read, in the order of the text, from the module's records
+  // (see hv_placed): x and y as read, and the span of each, from the start
+  // of its x to the end of its y, in UTF-16 units.
+  function spansOf(placed, count, unitsAt) {
+    const floats = new Float32Array(placed.buffer);
+    const offsets = new Int32Array(placed.buffer);
+    const spans = { x: new Float32Array(count), y: new Float32Array(count), start: new Int32Array(count), end: new Int32Array(count) };
+    for (let k = 0; k < count; ++k) {
+      spans.x[k] = floats[4 * k];
+      spans.y[k] = floats[4 * k + 1];
+      spans.start[k] = unitsAt(offsets[4 * k + 2]);
+      spans.end[k] = unitsAt(offsets[4 * k + 3]);
+    }
+    return spans;
+  }
+
+  // Where reading stopped, at `offset` in UTF-16 units of the text as the
+  // page holds it: its line and column (both from 1, the column in UTF-16
+  // units) and the token there, up to white space.
+  function where(text, offset) {
     let line = 1;
     for (let at = text.indexOf('\n'); at >= 0 && at < offset; at = text.indexOf('\n', at + 1)) ++line;
     const column = offset - (text.lastIndexOf('\n', offset - 1) + 1) + 1;
@@ -136,7 +171,8 @@ const HullviewBuilder = (() => {
     self.onmessage = ({ data: { id, call, args, compiled } }) => {
       if (compiled) { module = hullviewModule(compiled); return; }
       const result = module[call](...args);
-      self.postMessage({ id, result }, result.json ? [result.json.buffer] : []);
+      const spans = result.read ? Object.values(result.read.spans).map((array) => array.buffer) : [];
+      self.postMessage({ id, result }, result.json ? [result.json.buffer, ...spans] : []);
     };
   }
   function makeWorker() {

@@ -49,51 +49,16 @@ const HullviewEditor = (() => {
   }
   const snapTo = (value, step) => Math.fround(Math.round(value / step) * step) || 0;
 
-  // ---- which pair of the text each record was read from ----
+  // ---- which pair of the text is which ----
 
   // What the reader skips before a number (C's isspace): space, \t, \n, \v, \f, \r.
   const blank = (code) => code === 32 || (code >= 9 && code <= 13);
 
-  // Where each of the 2 * `count` numbers read lies: its start and end, in
-  // turn. Before `stop`, where reading stopped, the text is the numbers read
-  // and blanks; so its runs of other characters are those numbers, one
-  // each, exactly when there are twice as many runs as pairs and none of
-  // them reaches past `stop`. Otherwise (numbers written together, as in
-  // "1-2") null.
-  function layout(text, count, stop) {
-    const runs = new Int32Array(4 * count);
-    let n = 0;
-    for (let i = 0; i < stop;) {
-      if (blank(text.charCodeAt(i))) { ++i; continue; }
-      if (n === runs.length) return null;
-      runs[n++] = i;
-      while (i < text.length && !blank(text.charCodeAt(i))) ++i;
-      if (i > stop) return null;
-      runs[n++] = i;
-    }
-    return n === runs.length ? runs : null;
-  }
-
-  // The text as the module read it: { text, pairs, spans, stop }, `spans`
-  // the [start, end) of each pair, from its x to its y. The points are the
-  // records the module read (`xs`, `ys`, sorted by x; the shortest decimals
-  // of their floats, as numbers, so rounded to floats here). To know which span
-  // holds which of them, the numbers of each span are converted as
-  // JavaScript converts numbers and matched against the records, and used
-  // only when every x and every y matches one of theirs, as often as it
-  // occurs. Then `pairs` are the records in the order of the text;
-  // otherwise (a hex float, say, which JavaScript does not take) they are
-  // the records in their sorted order, and `spans` is null.
-  function readText(text, count, stop, xs, ys) {
-    const unknown = () => ({ text, stop, spans: null, pairs: Array.from({ length: count }, (_, i) => [Math.fround(xs[i]), Math.fround(ys[i])]) });
-    const runs = layout(text, count, stop);
-    if (!runs) return unknown();
-    const number = (k) => Math.fround(Number(text.slice(runs[2 * k], runs[2 * k + 1])));
-    const pairs = Array.from({ length: count }, (_, k) => [number(2 * k), number(2 * k + 1)]);
-    const ours = [Float32Array.from(pairs, ([x]) => x).sort(), Float32Array.from(pairs, ([, y]) => y).sort()];
-    const theirs = [Float32Array.from(xs), Float32Array.from(ys).sort()];
-    for (let i = 0; i < count; ++i) if (!(ours[0][i] === theirs[0][i] && ours[1][i] === theirs[1][i])) return unknown();
-    return { text, stop, pairs, spans: pairs.map((_, k) => [runs[4 * k], runs[4 * k + 3]]) };
+  // The text as the module read it: { text, pairs, spans, stop }, the pairs
+  // in the order of the text and `spans` the [start, end) of each, from its
+  // x to its y, as the module says (the builder's read.spans).
+  function readText(text, stop, { x, y, start, end }) {
+    return { text, stop, pairs: Array.from(x, (xk, k) => [xk, y[k]]), spans: Array.from(start, (sk, k) => [sk, end[k]]) };
   }
 
   // ---- edits ----
@@ -106,36 +71,28 @@ const HullviewEditor = (() => {
     return { text, pairs, spans, stop: model.stop + text.length - model.text.length };
   }
   const shifted = (spans, from, by) => spans.map(([s, e], k) => (k >= from ? [s + by, e + by] : [s, e]));
-
-  // Where each pair lies not known: the pairs read, one a line, in place of
-  // the text they were read from, and the unread rest as it was.
-  function laidOut(model) {
-    if (model.spans) return model;
-    let written = '';
-    const spans = [];
-    for (const pair of model.pairs) {
-      const line = pairText(pair);
-      spans.push([written.length, written.length + line.length]);
-      written += `${line}\n`;
-    }
-    return { text: written + model.text.slice(model.stop), pairs: model.pairs, spans, stop: written.length };
-  }
+  // Numbers written together ("1-2") read apart only because the first
+  // cannot go on into the second; what an edit writes or leaves next to a
+  // character that is not blank is parted from it by a space.
+  const solid = (text, at) => at >= 0 && at < text.length && !blank(text.charCodeAt(at));
 
   function movePair(model, k, pair) {
-    const { text, spans } = laidOut(model);
+    const { text, spans } = model;
     const [start, end] = spans[k];
+    const before = solid(text, start - 1) ? ' ' : '';
     const written = pairText(pair);
-    const next = shifted(spans, k + 1, written.length - (end - start));
-    next[k] = [start, start + written.length];
+    const replacement = before + written + (solid(text, end) ? ' ' : '');
+    const next = shifted(spans, k + 1, replacement.length - (end - start));
+    next[k] = [start + before.length, start + before.length + written.length];
     const pairs = model.pairs.slice();
     pairs[k] = pair;
-    return after(model, text.slice(0, start) + written + text.slice(end), pairs, next);
+    return after(model, text.slice(0, start) + replacement + text.slice(end), pairs, next);
   }
 
   // A pair alone on its line goes with its line; one beside others goes
   // with the blanks that part it from the next one on its line.
   function removePair(model, k) {
-    const { text, spans } = laidOut(model);
+    const { text, spans } = model;
     let [start, end] = spans[k];
     const lineStart = text.lastIndexOf('\n', start - 1) + 1;
     const found = text.indexOf('\n', end);
@@ -151,22 +108,24 @@ const HullviewEditor = (() => {
       if (beyond < lineEnd) end = beyond;
       else while (start > lineStart && blank(text.charCodeAt(start - 1))) --start;
     }
-    const next = shifted(spans, k + 1, start - end);
+    const replacement = solid(text, start - 1) && solid(text, end) ? ' ' : '';
+    const next = shifted(spans, k + 1, replacement.length + start - end);
     next.splice(k, 1);
     const pairs = model.pairs.slice();
     pairs.splice(k, 1);
-    return after(model, text.slice(0, start) + text.slice(end), pairs, next);
+    return after(model, text.slice(0, start) + replacement + text.slice(end), pairs, next);
   }
 
   // A new pair goes on a line of its own after the last pair read, so that
   // it is read even when reading stops on what follows.
   function addPair(model, pair) {
-    const { text, spans } = laidOut(model);
+    const { text, spans } = model;
     const written = pairText(pair);
     const pairs = [...model.pairs, pair];
     if (spans.length === 0) return after(model, `${written}\n${text}`, pairs, [[0, written.length]]);
     const at = spans[spans.length - 1][1];
-    return after(model, `${text.slice(0, at)}\n${written}${text.slice(at)}`, pairs, [...spans, [at + 1, at + 1 + written.length]]);
+    const parted = solid(text, at) ? ' ' : '';
+    return after(model, `${text.slice(0, at)}\n${written}${parted}${text.slice(at)}`, pairs, [...spans, [at + 1, at + 1 + written.length]]);
   }
 
   // ---- the undo history: whole texts ----
@@ -201,7 +160,7 @@ const HullviewEditor = (() => {
     const area = $('points');
     const picture = $('picture');
     const edits = history();
-    let reading = null;    // what the module read last: { text, count, stop, xs, ys }
+    let reading = null;    // what the module read last: { text, stop, spans } (spans: the builder's read.spans)
     let model = null;      // the text in #points as the module read it (see readText), or as an edit of the mouse made it
     let view = null;       // the frame the picture is drawn in
     let known = area.value; // the text of #points as the editor last saw it
@@ -215,7 +174,7 @@ const HullviewEditor = (() => {
     function current() {
       if (model?.text === area.value) return model;
       if (reading?.text !== area.value) return null;
-      model = readText(reading.text, reading.count, reading.stop, reading.xs, reading.ys);
+      model = readText(reading.text, reading.stop, reading.spans);
       return model;
     }
 
@@ -279,7 +238,7 @@ const HullviewEditor = (() => {
       marks.setAttribute('viewBox', `0 0 ${view.width} ${view.height}`);
       const count = result.read.pairs;
       if (model?.text !== text || model.pairs.length !== count) selected = -1;
-      reading = { text, count, stop: result.read.stoppedAt ? result.read.stoppedAt.offset : text.length, xs: result.data.x, ys: result.data.y };
+      reading = { text, stop: result.read.stoppedAt ? result.read.stoppedAt.offset : text.length, spans: result.read.spans };
       model = null;
       showSelected();
     });

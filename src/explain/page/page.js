@@ -437,7 +437,8 @@ const HullviewPoints = (() => {
   // every change: while one build runs, only the newest text waits for it
   points.addEventListener('input', () => rebuild());
   const encoded = document.getElementById('koord').textContent.trim();
-  points.value = new TextDecoder().decode(Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)));
+  // a byte-order mark kept, as the program reads it: a number's first character
+  points.value = new TextDecoder('utf-8', { ignoreBOM: true }).decode(Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)));
   rebuild();
   return { rebuild };
 })();

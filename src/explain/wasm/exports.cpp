@@ -18,6 +18,7 @@ namespace {
 std::string answer;
 int32_t pairsRead = 0;
 int64_t stoppedAt = -1;
+std::vector<PlacedPair> placed;
 
 }  // namespace
 
@@ -32,18 +33,25 @@ HV_EXPORT("hv_record_limit") int32_t hvRecordLimit() { return pageRecordLimit; }
 
 // Builds the `size` bytes at `text` as koord.txt: 0 with the PageData as the
 // answer, 1 with more points than a page draws, 2 when memory ran out. How
-// far reading went is in hv_pairs_read and hv_stopped_at either way.
+// far reading went is in hv_pairs_read and hv_stopped_at either way; when
+// built, hv_placed is where the pairs read lie in the text.
 HV_EXPORT("hv_build") int32_t hvBuild(const char* text, std::size_t size) {
     answer.clear();
     answer.shrink_to_fit();  // the last build's frames, which may be large
+    placed = {};
     PageBuild build = buildPage(std::string_view(text, size));
     pairsRead = build.pairs;
     stoppedAt = build.stoppedAt;
     answer = std::move(build.json);
+    placed = std::move(build.placed);
     return static_cast<int32_t>(build.result);
 }
 HV_EXPORT("hv_pairs_read") int32_t hvPairsRead() { return pairsRead; }
 HV_EXPORT("hv_stopped_at") int64_t hvStoppedAt() { return stoppedAt; }
+// hv_pairs_read PlacedPairs of 16 bytes, in the order of the text: x and y
+// as floats, then the byte offsets of x and of the byte after y.
+HV_EXPORT("hv_placed") const PlacedPair* hvPlaced() { return placed.data(); }
+static_assert(sizeof(PlacedPair) == 16);
 
 // The shapes and their arguments' ranges, as the answer (see shapesJson).
 HV_EXPORT("hv_shapes") void hvShapes() { answer = shapesJson(); }

@@ -11,6 +11,8 @@
 #include "explain/page.h"
 #include "explain/text_out.h"
 #include "hull/sort.h"
+#include "input/file.h"
+#include "input/point_reader.h"
 #include "input/vertex_file.h"
 #include "points/arguments.h"
 #include "points/point_writer.h"
@@ -32,6 +34,25 @@ std::string pageDataJson(const HullVertex* v, const PageData& data) {
     std::fclose(stream);
     const std::unique_ptr<char, decltype(&std::free)> owner(bytes, &std::free);
     return std::string(bytes, size);
+}
+
+// The `count` pairs of `koord` and where they lie, read again by the same
+// reader: the sorted records no longer say which pair of the text each
+// was, and the program's own reading is left as it is. False when memory
+// for the reader ran out before all of them.
+bool placePairs(std::string_view koord, int32_t count, std::vector<PlacedPair>& placed) {
+    static_assert(pageTextLimit <= INT32_MAX);
+    const OwnedFile file = openText(koord);
+    if (!file) return false;
+    placed.reserve(static_cast<std::size_t>(count));
+    PairReader reader(file.get());
+    float x = 0;
+    float y = 0;
+    int64_t begin = 0;
+    int64_t end = 0;
+    while (reader.nextPlaced(x, y, begin, end))
+        placed.push_back({x, y, static_cast<int32_t>(begin), static_cast<int32_t>(end)});
+    return static_cast<int32_t>(placed.size()) == count;
 }
 
 }  // namespace
@@ -57,6 +78,10 @@ PageBuild buildPage(std::string_view koord) {
     }
     HullVertex* v = owner.get();
     const int32_t count = array.vertexCount;
+    if (!placePairs(koord, count, build.placed)) {
+        build.result = PageBuildResult::outOfMemory;
+        return build;
+    }
     sortVertices(v, count);
     FrameRecorder frames(takeCensus(v, count));
     TextOut account;  // the frames take their lines of it; the rest is not wanted

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the page asks of the program's own code, the same natively and in
 // the WebAssembly module it carries: the frames of a point file's text, and
@@ -15,11 +16,24 @@ enum class PageBuildResult {
     outOfMemory,  // the vertex array or the reader's buffer
 };
 
+// A pair as the reader read it, and where it lies in the text: the byte
+// offsets of its x and of the byte after its y (PairReader::nextPlaced).
+// 32 bits hold them, as a page takes at most pageTextLimit bytes.
+struct PlacedPair {
+    float x;
+    float y;
+    int32_t begin;
+    int32_t end;
+};
+
 struct PageBuild {
     PageBuildResult result = PageBuildResult::built;
     int32_t pairs = 0;        // read, as hullview counts them
     int64_t stoppedAt = -1;   // see PairReader::stoppedAt
     std::string json;         // the PageData (writePageData), when built
+    // when built, every pair read, in the order of the text: for the page's
+    // editor, which rewrites only the text of the pair it edits
+    std::vector<PlacedPair> placed;
 };
 
 // `koord` read as hullview reads koord.txt, sorted and built as it builds,

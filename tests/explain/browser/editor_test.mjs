@@ -292,14 +292,68 @@ test('an edit of text that stops early keeps the unread rest', async () => {
   await e.check(`${head[0]}\n${head[1]}\n${lines[3]}\n${tail}`, 'after a right click on (500, 500)');
   await e.close();
 
-  // a hex float, which the editor cannot match with a record: the pairs
-  // read are written anew, one a line, and the rest is still kept
-  const f = await editor(`0x64 0x1.9p6 500 100\n500 500\n${tail}`);
+  // hex floats: the pairs read are kept as written, and so is the rest
+  const hex = '0x64 0x1.9p6 500 100\n500 500';
+  const f = await editor(`${hex}\n${tail}`);
   await f.page.mouse.click(...(await f.at(300, 400)).map(Math.round));
-  const rewritten = await f.text();
-  assert.ok(rewritten.startsWith('100 100\n500 100\n500 500\n'), `the pairs read, written anew: ${JSON.stringify(rewritten)}`);
-  assert.ok(rewritten.endsWith(`\n${tail}`), 'the unread rest is kept');
-  await f.check(rewritten, 'after the click');
+  const kept = await f.text();
+  assert.ok(kept.startsWith(`${hex}\n`), `the pairs read, as written: ${JSON.stringify(kept)}`);
+  assert.match(kept.slice(hex.length), /^\n-?[\d.]+ -?[\d.]+\n/, 'the new pair on a line of its own');
+  assert.ok(kept.endsWith(`\n${tail}`), 'the unread rest is kept');
+  await f.check(kept, 'after the click');
+  await f.close();
+});
+
+// Texts written every way the reader takes: a drag rewrites the text of the
+// pair moved and nothing else, parting it from numbers it touches.
+test('a drag changes only the text of the pair moved, however the points are written', async () => {
+  const status = (page) => page.$eval('#read-status', (element) => element.textContent);
+  const cases = [
+    // [name, text, the text of the pair moved, where it is, where it goes]
+    ['hex floats', '0x64 0x1.9p6\n0x1.f4p8 0x64\n0x1.f4p8 0x1.f4p8\n0x12c 0x1.2cp8\n', '0x1.f4p8 0x1.f4p8', [500, 500], [400, 450]],
+    ['numbers written together', '100-100 500-100 500-500 300-300\n', '500-500', [500, -500], [400, -450]],
+    ['pairs written together', '100-100-500-100 500-500-300-300\n', '-300-300', [-300, -300], [100, -350]],
+    // "300.5.5" is 300.5, then .5: a y written shorter would run into it
+    ['a dot after a pair', '100 300.5.5 300\n500 100\n300 500\n', '100 300.5', [100, 300.5], [200, 400]],
+  ];
+  for (const [name, was, moving, from, to] of cases) {
+    const e = await editor(was);
+    const { page } = e;
+    const pixel = await e.pixel();
+    const [sx, sy] = await e.at(...from);
+    const [tx, ty] = (await e.at(...to)).map(Math.round);
+    const [px, py] = await planeAt(page, tx, ty);
+    await page.mouse.move(sx, sy);
+    await page.mouse.down();
+    await page.mouse.move(tx, ty, { steps: 5 });
+    await page.mouse.up();
+    const now = await e.text();
+    const start = was.indexOf(moving);
+    const end = start + moving.length;
+    assert.equal(now.slice(0, start), was.slice(0, start), `${name}: the text before the pair moved is kept`);
+    assert.ok(now.endsWith(was.slice(end)), `${name}: the text after it is kept: ${JSON.stringify(now)}`);
+    const [x, y] = pairOf(now.slice(start, now.length - (was.length - end)));
+    assert.ok(near(x, px, pixel / 2) && near(y, py, pixel / 2), `${name}: (${x}, ${y}) is within half a pixel of the drop at (${px}, ${py})`);
+    await e.check(now, `${name}: after the drag`);
+    assert.equal(await status(page), '4 points read', `${name}: as many pairs read as before`);
+    await e.close();
+  }
+});
+
+// Removing a pair or adding one next to numbers written together keeps
+// them apart.
+test('a pair removed or added between numbers written together leaves them apart', async () => {
+  const e = await editor('100 100-300-300 500 100\n300 500\n');
+  await e.page.mouse.click(...(await e.at(-300, -300)), { button: 'right' });
+  await e.check('100 100 500 100\n300 500\n', 'after a right click on (-300, -300)');
+  await e.close();
+
+  const f = await editor('100 100\n300 300\n500 100.5.5\n');
+  await f.page.mouse.click(...(await f.at(300, 200)).map(Math.round));
+  const added = await f.text();
+  assert.match(added, /^100 100\n300 300\n500 100\.5\n-?[\d.]+ -?[\d.]+ \.5\n$/, 'the new pair parted from the .5 after it');
+  await f.check(added, 'after the click');
+  assert.match(await f.page.$eval('#read-status', (element) => element.textContent), /^4 points read; .*`\.5`$/);
   await f.close();
 });
 

@@ -1,7 +1,8 @@
 // The page's WebAssembly module under node, through the page's own glue
 // (builder.js): for every example and thousands of seeded texts of every
-// kind, its frame data and where its reading stopped are byte for byte those
-// of the same code built natively (page_build_tool), and its console is the
+// kind, its frame data, where its reading stopped and where each pair it
+// read lies are those of the same code built natively (page_build_tool), in
+// UTF-16 units of the text, and its console is the
 // real hullview's; hullview-points' shapes come out as the program writes
 // them; and a text too large for a page says so.
 //   node module_test.mjs BUILD_DIR SOURCE_DIR
@@ -27,6 +28,12 @@ function native(dir, text) {
   const split = run.stdout.indexOf('\n');
   return { ...JSON.parse(run.stdout.slice(0, split)), json: run.stdout.slice(split + 1) };
 }
+
+// The builder's read.spans as page_build_tool writes them: [x bits, y bits, start, end] for each pair.
+const placed = ({ x, y, start, end }) => {
+  const [xBits, yBits] = [new Uint32Array(x.buffer), new Uint32Array(y.buffer)];
+  return Array.from(start, (s, k) => [xBits[k], yBits[k], s, end[k]]);
+};
 
 const examples = readdirSync(join(sourceDir, 'examples')).sort()
   .map((name) => [`example ${name}`, readFileSync(join(sourceDir, 'examples', name, 'koord.txt'), 'latin1')]);
@@ -62,6 +69,7 @@ for (const [group, texts] of groups) {
         // the texts are ASCII: a byte offset is an offset in the string
         assert.equal(ours.read.pairs, theirs.pairs, `${name}: pairs read`);
         assert.equal(ours.read.stoppedAt?.offset ?? -1, theirs.stoppedAt, `${name}: where reading stopped`);
+        assert.deepEqual(placed(ours.read.spans), theirs.placed, `${name}: the pairs read and where they lie`);
         assert.equal(new TextDecoder().decode(ours.json), theirs.json, `${name}: the frame data`);
         const data = JSON.parse(theirs.json);
         assert.equal(data.console, programConsole(tools.hullview, work.dir, text), `${name}: the console`);
@@ -86,8 +94,10 @@ test('where reading stopped, in lines and columns of the text', () => {
     ['1 2\n3 4\n', 2, null],
     ['', 0, null],
   ];
-  for (const [text, pairs, stoppedAt] of cases)
-    assert.deepEqual(module.build(text).read, { pairs, stoppedAt }, JSON.stringify(text));
+  for (const [text, pairs, stoppedAt] of cases) {
+    const { read } = module.build(text);
+    assert.deepEqual({ pairs: read.pairs, stoppedAt: read.stoppedAt }, { pairs, stoppedAt }, JSON.stringify(text));
+  }
 });
 
 test('the shapes are those of hullview-points, and so are their texts and its messages', () => {

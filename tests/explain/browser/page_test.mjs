@@ -46,6 +46,8 @@ const sets = [
   ['one place, five times', '7 7\n'.repeat(5)],
   ['points not finite', 'inf 0\n0 inf\nnan 1\n1 1\n2 2\n3 0\n-inf -inf\n'],
   ['huge coordinates', '3e38 3e38\n-3e38 1\n0 -3e38\n1e38 0\n-0 2e-45\n'],
+  // the program reads a byte-order mark as the start of the first token
+  ['a file that starts with a byte-order mark', '\ufeff0 0\n4 0\n4 3\n'],
   [`a fresh random set (seed ${freshSeed})`, randomSet(freshSeed, 40 + (freshSeed % 80), 1000)],
 ];
 
