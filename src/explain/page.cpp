@@ -87,7 +87,11 @@ std::string_view kindName(FrameKind kind) {
     return "";
 }
 
-void frameArray(TextOut& out, const PageFrame& f) {
+// A frame as one string of its numbers, comma separated: its fields, then
+// the records cut off. A string, not an array: the browser parses tens of
+// thousands of short strings far faster than as many arrays of numbers, and
+// the page reads the numbers of the few frames it shows.
+void frameString(TextOut& out, const PageFrame& f) {
     const int64_t fields[] = {static_cast<int64_t>(f.kind), f.consoleEnd, static_cast<int64_t>(f.line), f.range,
                               f.leftCycle, f.rightCycle, f.ends.upperLeft, f.ends.upperRight, f.ends.lowerLeft,
                               f.ends.lowerRight, f.end, f.fixed, f.from, f.to, f.prev, f.next, f.code, f.action,
@@ -95,14 +99,14 @@ void frameArray(TextOut& out, const PageFrame& f) {
     // formatted in one piece: the page's frames run to tens of thousands
     char text[std::size(fields) * 21 + 1];
     char* end = text;
-    *end++ = '[';
+    *end++ = '"';
     for (const int64_t field : fields) {
+        if (end - text > 1) *end++ = ',';
         end = std::to_chars(end, std::end(text), field).ptr;
-        *end++ = ',';
     }
     out << std::string_view(text, static_cast<std::size_t>(end - text));
-    jsonArray(out, static_cast<int64_t>(f.cutOff.size()), [&](int64_t k) { out << f.cutOff[k]; });
-    out << ']';
+    for (const int32_t record : f.cutOff) out << ',' << record;
+    out << '"';
 }
 
 // Record numbers where they cover no other number and no point.
@@ -168,7 +172,7 @@ void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
         out << ']';
     });
     out << ",\"frames\":";
-    jsonArray(out, static_cast<int64_t>(data.frames.size()), [&](int64_t k) { frameArray(out, data.frames[k]); });
+    jsonArray(out, static_cast<int64_t>(data.frames.size()), [&](int64_t k) { frameString(out, data.frames[k]); });
     out << ",\"texts\":";
     jsonArray(out, static_cast<int64_t>(data.frames.size()), [&](int64_t k) { writeJsonString(out, data.frames[k].text); });
     out << "}";

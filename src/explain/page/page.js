@@ -15,6 +15,13 @@ const HullviewPage = (() => {
   // frame kinds that begin a join, for Page Up and Page Down (FrameKind in frames.h)
   const KIND = { joinStarts: 2, step: 3, tangents: 4, joinFails: 5, relinked: 6, exactHull: 7, leftOut: 8, finalCheck: 9 };
   const CONSOLE_BLOCK = 4096;  // bytes of console per block of lines, about
+  // A frame's numbers from its string (frameString in page.cpp): the fields
+  // in the order of F, the records cut off as the last.
+  function frameNumbers(text) {
+    const numbers = text.split(',').map(Number);
+    numbers.push(numbers.splice(F.cutOff));
+    return numbers;
+  }
 
   const $ = (id) => document.getElementById(id);
   const make = (name, attributes) => {
@@ -252,8 +259,8 @@ const HullviewPage = (() => {
     const scrubber = $('scrubber');
     scrubber.max = String(frames.length);
     function render(k) {
-      const frame = frames[k];
-      const previousEnd = k > 0 ? frames[k - 1][F.consoleEnd] : frame[F.consoleEnd];
+      const frame = frameNumbers(frames[k]);
+      const previousEnd = k > 0 ? frameNumbers(frames[k - 1])[F.consoleEnd] : frame[F.consoleEnd];
       showCycles(k, frame);
       showMarks(frame);
       showRange(frame[F.range]);
@@ -285,7 +292,7 @@ const HullviewPage = (() => {
 
     const joinStarts = [];
     frames.forEach((frame, k) => {
-      const kind = frame[F.kind];
+      const kind = parseInt(frame, 10);  // the first number, F.kind
       if (kind === KIND.joinStarts || kind === KIND.leftOut || kind === KIND.finalCheck) joinStarts.push(k);
     });
     // the record within 8 units of (x, y) in the picture's units, the nearest; -1 if none

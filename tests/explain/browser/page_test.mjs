@@ -263,3 +263,43 @@ test('a search cut off at its bound says after how many steps', async () => {
     work.remove();
   }
 });
+
+// The records crossed out in the picture, by their numbers: each cross's
+// centre is a record's, whose square the records' path holds in order.
+const crossedOut = (page) => page.evaluate(() => {
+  const pairs = (d, pattern) => [...(d || '').matchAll(pattern)].map((match) => match.slice(1).map(Number));
+  const records = pairs(document.querySelector('#picture .records').getAttribute('d'), /M(-?[\d.]+),(-?[\d.]+)h(-?[\d.]+)/g)
+    .map(([x, y, side]) => [x + side / 2, y + side / 2]);
+  // a cross is two strokes through its centre
+  const strokes = pairs(document.querySelector('#picture .cut').getAttribute('d'), /M(-?[\d.]+),(-?[\d.]+)L(-?[\d.]+),(-?[\d.]+)/g);
+  return strokes.filter((_, k) => k % 2 === 0).map(([x1, y1, x2, y2]) => {
+    const [x, y] = [(x1 + x2) / 2, (y1 + y2) / 2];
+    return records.findIndex(([rx, ry]) => Math.abs(rx - x) < 0.1 && Math.abs(ry - y) < 0.1);
+  }).sort((a, b) => a - b);
+});
+
+test('each frame crosses out the records its account says are cut off, and no others', async () => {
+  const work = scratch();
+  try {
+    const koord = readFileSync(join(sourceDir, 'examples/eleven-points/koord.txt'), 'latin1');
+    const { page: file } = makePage(tools.explain, work.dir, koord);
+    const { page, problems } = await open(browser, file);
+    await page.keyboard.press('Home');
+    let relinkings = 0;
+    for (;;) {
+      const { frame, account } = await state(page);
+      const said = /^ *cut off: (.+)$/m.exec(account);
+      const named = said ? said[1].split(', ').map(Number).sort((a, b) => a - b) : [];
+      assert.deepEqual(await crossedOut(page), named, `frame ${frame}`);
+      if (said) ++relinkings;
+      const [, k, total] = /^(\d+) of (\d+)$/.exec(frame);
+      if (k === total) break;
+      await page.keyboard.press('ArrowRight');
+    }
+    assert.equal(relinkings, 3, 'the example cuts records off in three joins');
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    work.remove();
+  }
+});
