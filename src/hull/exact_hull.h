@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "hull/hull_vertex.h"
+// The final check against this exact hull comes with it: whoever links
+// with the one uses the other.
+#include "hull/final_check.h"
 
 // The exact convex hull, for where the tangent walk cannot be trusted.
 // "Corner" means a strict corner of the true convex hull of the records'
@@ -14,8 +19,3 @@
 // that no cycle leads to. Allocates nothing: the monotone chain's two stacks
 // run through the records' own prev and next.
 void linkExactHull(HullVertex* vertices, int32_t lo, int32_t hi);
-
-// Whether the outline that next gives from lo is a closed cycle holding,
-// by position, every corner of the sorted records lo..hi. Takes scratch
-// memory in proportion to the outline and the hull, and frees it.
-bool outlineKeepsEveryCorner(const HullVertex* vertices, int32_t lo, int32_t hi);

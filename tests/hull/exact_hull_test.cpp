@@ -14,6 +14,7 @@
 
 #include "hull/exact_hull.h"
 #include "hull/exact_orientation.h"
+#include "hull/final_check.h"
 #include "support/hull_checks.h"
 #include "support/exact_reference.h"
 
