@@ -129,6 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- whole joins with known links and trace ----
 
+// Eleven records on y = 2x but for a few thousandths, or mirrored in y by a
+// sign of -1: the upper search of the last join, or the lower one, circles
+// its half until its bound cuts it off.
+std::vector<HullVertex> nearlyOnALine(float ySign) {
+    std::vector<HullVertex> v{at(2, 4),    at(11, 22),  at(32, 64.0009995f), at(42, 84),  at(54, 108.000999f),
+                              at(58, 116), at(74, 148), at(75, 150),         at(82, 164), at(87, 174),
+                              at(96, 192.001007f)};
+    for (HullVertex& r : v) r.y *= ySign;
+    return v;
+}
+
 // The trace of a join whose upper search runs to its bound of four steps per
 // record: 46 lines, in pairs, the first two pairs with digits.
 const char* cutOffTrace() {
@@ -198,8 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         // nearly on y = 2x, the upper search circles the left half until its
         // bound cuts it off; the last join becomes the exact hull
         JoinCase{"SearchCutOffAtItsStepBound",
-                 {at(2, 4), at(11, 22), at(32, 64.0009995f), at(42, 84), at(54, 108.000999f), at(58, 116), at(74, 148),
-                  at(75, 150), at(82, 164), at(87, 174), at(96, 192.001007f)},
+                 nearlyOnALine(1),
                  {0, 9, 10, 2},
                  cutOffTrace(),
                  {{2, 9}, {0, 0}, {10, 0}, {0, 0}, {0, 2}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 10}, {9, 2}}},
@@ -216,6 +226,63 @@ INSTANTIATE_TEST_SUITE_P(
                  {at(0, 18), at(5, 13), at(6, 6), at(9, 20), at(10, 5), at(12, 0), at(14, 1), at(16, 10),
                   at(17, 0), at(19, 7), at(20, 7)},
                  {0, 2, 5, 8, 10, 3}, nullptr, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a search cut off at its bound ----
+
+// Counts the step events of each search in the join under way; a search
+// cut off is kept with what it reported and the counts up to then.
+struct CutOffCounter : NoObserver {
+    static constexpr bool watching = true;
+
+    struct CutOff {
+        Search search;
+        int64_t steps;
+        int upperEvents;
+        int lowerEvents;
+    };
+    std::vector<CutOff> cutOffs;
+    int upperEvents = 0;
+    int lowerEvents = 0;
+
+    void step(const HullVertex*, const StepEvent& e) { ++(isUpper(e.end) ? upperEvents : lowerEvents); }
+    void searchCutOff(const HullVertex*, Search search, int64_t steps) {
+        cutOffs.push_back(CutOff{search, steps, upperEvents, lowerEvents});
+    }
+    void joinEnds(const HullVertex*, int32_t, int32_t) { upperEvents = lowerEvents = 0; }
+};
+
+struct BoundCase {
+    const char* name;
+    float ySign;
+    Search search;
+    int64_t steps;    // as reported: the search's bound, four per record of the join
+    int upperEvents;  // step events of the join's upper ends, the first step of each included
+    int lowerEvents;
+    friend void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SearchAtItsBound : public ::testing::TestWithParam<BoundCase> {};
+
+// Exactly the bound's steps are taken: a search stepped once more would end
+// a few steps later just the same, with the same outline.
+TEST_P(SearchAtItsBound, TakesExactlyItsBoundOfSteps) {
+    const BoundCase& c = GetParam();
+    std::vector<HullVertex> v = nearlyOnALine(c.ySign);
+    CutOffCounter counter;
+    buildHull(v.data(), 0, static_cast<int32_t>(v.size()) - 1, counter);
+    ASSERT_EQ(counter.cutOffs.size(), 1u);
+    const CutOffCounter::CutOff& cut = counter.cutOffs[0];
+    EXPECT_EQ(cut.search, c.search);
+    EXPECT_EQ(cut.steps, c.steps);
+    EXPECT_EQ(cut.upperEvents, c.upperEvents);
+    EXPECT_EQ(cut.lowerEvents, c.lowerEvents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hull, SearchAtItsBound,
+    ::testing::Values(BoundCase{"Upper", 1, Search::upper, 44, 46, 2},
+                      BoundCase{"Lower", -1, Search::lower, 44, 4, 46}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- copies of one point ----
