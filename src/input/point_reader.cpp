@@ -12,13 +12,18 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
+#include "input/char_class.h"
+#include "input/number_token.h"
 
-// isspace of the "C" locale, which the program never leaves
-inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool isHexDigit(char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
-inline char lower(char c) { return static_cast<char>(c | 0x20); }  // only ever compared with letters
+using reader_detail::isDigit;
+using reader_detail::isHexDigit;
+using reader_detail::isSign;
+using reader_detail::isSpace;
+using reader_detail::lower;
+using reader_detail::Scan;
+using reader_detail::scanNumber;
+
+namespace {
 
 // The quick path loads without bounds checks; the zero bytes around the
 // data in the buffer make that sound. A zero byte is neither a digit, a dot,
@@ -108,102 +113,6 @@ inline const char* takeDigits(const char* p, uint64_t& digits, int& count) {
 }
 
 inline const char* skipSpaces(const char* p) { return isSpace(*p) ? skipSpaceRun(p) : p; }
-
-// What glibc's "%f" makes of the characters at the start of a number.
-struct Scan {
-    enum Status {
-        needMore,  // the number may go on past the bytes at hand
-        failed,    // the conversion fails: no number, or it is NaN or infinite
-        number,    // [convBegin, convEnd) is what strtof converts
-    } status = failed;
-    const char* stop = nullptr;  // first byte the conversion leaves unread
-    const char* convBegin = nullptr;
-    const char* convEnd = nullptr;
-    bool negative = false;
-    bool hex = false;
-};
-
-// Follows the character loop of glibc's scanf for a floating-point
-// conversion: it takes characters as long as they can continue a number
-// (digits, one dot, one exponent letter with a sign right after it), even
-// when they then do not convert ("1e+" takes three characters and converts
-// "1"). `p` is at the first byte after the leading white space. With `atEof`
-// false, reaching `end` asks for more bytes instead of ending the number.
-Scan scanNumber(const char* p, const char* end, bool atEof) {
-    Scan s;
-    const auto more = [&] {
-        s.status = Scan::needMore;
-        return s;
-    };
-    if (*p == '+' || *p == '-') {
-        s.negative = *p == '-';
-        ++p;
-        if (p == end) return atEof ? s : more();
-    }
-    // "nan", "inf" and "infinity", if they convert, are not finite, and so
-    // end the input just like a failed conversion does.
-    if (lower(*p) == 'n' || lower(*p) == 'i') return s;
-
-    s.convBegin = p;
-    bool gotDigit = false;
-    bool gotDot = false;
-    bool gotExponent = false;
-    bool afterExponentLetter = false;
-    bool exponentHasDigit = false;
-    const char* mantissaEnd = nullptr;
-    if (*p == '0') {
-        ++p;
-        if (p == end && !atEof) return more();
-        if (p != end && lower(*p) == 'x') {
-            s.hex = true;
-            ++p;
-        } else {
-            gotDigit = true;
-        }
-    }
-    const char exponentLetter = s.hex ? 'p' : 'e';
-    for (;; ++p) {
-        if (p == end) {
-            if (!atEof) return more();
-            break;
-        }
-        const char c = *p;
-        if (isDigit(c)) {
-            gotDigit = true;
-            exponentHasDigit = gotExponent;
-            afterExponentLetter = false;
-        } else if (s.hex && !gotExponent && isHexDigit(c)) {
-            gotDigit = true;
-        } else if (afterExponentLetter && (c == '+' || c == '-')) {
-            afterExponentLetter = false;
-        } else if (gotDigit && !gotExponent && lower(c) == exponentLetter) {
-            gotExponent = gotDot = afterExponentLetter = true;
-            mantissaEnd = p;
-        } else if (!gotDot && c == '.') {
-            gotDot = true;
-        } else {
-            break;
-        }
-    }
-    s.stop = p;
-
-    if (s.hex) {
-        if (p == s.convBegin + 2) return s;  // a bare "0x" fails
-        if (!gotDigit) {
-            // "0x." : strtof takes only the "0"
-            s.hex = false;
-            s.convEnd = s.convBegin + 1;
-            s.status = Scan::number;
-            return s;
-        }
-    } else if (!gotDigit) {
-        return s;  // a sign or a dot alone
-    }
-    // An exponent without digits ("1e", "1e+") is left out of the conversion.
-    s.convEnd = gotExponent && !exponentHasDigit ? mantissaEnd : p;
-    s.status = Scan::number;
-    return s;
-}
 
 // Exact powers of ten in double; 10^19 is the largest a fraction of at most
 // 19 digits needs.
@@ -321,8 +230,6 @@ float convert(const Scan& s) {
     }
     return s.negative ? -value : value;
 }
-
-inline bool isSign(char c) { return c == '-' || c == '+'; }
 
 // Some characters of the sixteen bytes at q, as bit masks (bit i for byte
 // q[i]).
