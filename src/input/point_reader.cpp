@@ -1,29 +1,32 @@
 #include "input/point_reader.h"
 
-#include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "input/char_class.h"
+#include "input/float_conversion.h"
 #include "input/number_token.h"
 
-using reader_detail::isDigit;
-using reader_detail::isHexDigit;
+using reader_detail::exactDigitsToFloat;
 using reader_detail::isSign;
 using reader_detail::isSpace;
-using reader_detail::lower;
 using reader_detail::Scan;
 using reader_detail::scanNumber;
+using reader_detail::shortDecimalToFloat;
 
 namespace {
+
+float convert(const Scan& s) {
+    const float value = s.hex ? reader_detail::hexToFloat(s.convBegin, s.convEnd)
+                              : reader_detail::decimalToFloat(s.convBegin, s.convEnd);
+    return s.negative ? -value : value;
+}
 
 // The quick path loads without bounds checks; the zero bytes around the
 // data in the buffer make that sound. A zero byte is neither a digit, a dot,
@@ -113,123 +116,6 @@ inline const char* takeDigits(const char* p, uint64_t& digits, int& count) {
 }
 
 inline const char* skipSpaces(const char* p) { return isSpace(*p) ? skipSpaceRun(p) : p; }
-
-// Exact powers of ten in double; 10^19 is the largest a fraction of at most
-// 19 digits needs.
-constexpr double exactPowerOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-// Their inverses, rounded to double.
-constexpr double inversePowerOfTen[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
-                                        1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19};
-
-// digits / 10^fractionDigits correctly rounded to float, for digits up to
-// 2^53, which a double holds exactly; false when this way cannot be sure of
-// it. The quotient is 0 or lies between 1e-19 and 2^53, inside the normal
-// floats.
-//
-// The product of the digits with the rounded inverse power has two roundings
-// in it, so it lies less than 2.0000001 units of the double's last place from
-// the true quotient; it rounds to the same float as the quotient unless a
-// midpoint between two floats lies within two units of it. Then the division
-// decides: the quotient of two exact doubles is the correctly rounded double,
-// and rounding that to float gives the correctly rounded float unless the
-// double lies exactly halfway between two floats (then the true value may lie
-// on either side), which is left to the full conversion.
-inline bool exactDigitsToFloat(uint64_t digits, int fractionDigits, float& value) {
-    const double exact = static_cast<double>(static_cast<int64_t>(digits));
-    constexpr uint64_t belowFloatPrecision = (uint64_t{1} << 29) - 1;
-    constexpr uint64_t halfway = uint64_t{1} << 28;
-    const double product = exact * inversePowerOfTen[fractionDigits];
-    if ((std::bit_cast<uint64_t>(product) & belowFloatPrecision) - (halfway - 2) > 4) [[likely]] {
-        value = static_cast<float>(product);
-        return true;
-    }
-    const double quotient = exact / exactPowerOfTen[fractionDigits];
-    if ((std::bit_cast<uint64_t>(quotient) & belowFloatPrecision) == halfway) return false;
-    value = static_cast<float>(quotient);
-    return true;
-}
-
-// The same for any digits of at most 19.
-bool shortDecimalToFloat(uint64_t digits, int fractionDigits, float& value) {
-    return digits <= (uint64_t{1} << 53) && exactDigitsToFloat(digits, fractionDigits, value);
-}
-
-float strtofOf(const char* begin, const char* end) {
-    const std::string text(begin, end);
-    return std::strtof(text.c_str(), nullptr);
-}
-
-inline unsigned hexValue(char c) { return isDigit(c) ? unsigned(c - '0') : unsigned(lower(c) - 'a' + 10); }
-
-// The hex float at [p, end), "0x", hex digits with at most one dot, and an
-// optional binary exponent ("p", a sign, decimal digits), correctly rounded
-// to the nearest float, ties to even, as C asks of a conversion in a binary
-// radix. The platform's strtof is not used here: glibc's rounds some results
-// below the normal range wrongly, and the same text must give the same
-// float wherever the reader runs.
-float hexToFloat(const char* p, const char* end) {
-    p += 2;  // "0x"
-    // value = (mantissa, then further digits if any are not 0) * 2^exponent,
-    // the mantissa holding the first 57 to 60 significant bits
-    uint64_t mantissa = 0;
-    int64_t exponent = 0;
-    bool sticky = false;
-    bool afterDot = false;
-    for (; p != end && (isHexDigit(*p) || *p == '.'); ++p) {
-        if (*p == '.') {
-            afterDot = true;
-        } else if (mantissa >> 56 == 0) {
-            mantissa = mantissa << 4 | hexValue(*p);
-            exponent -= afterDot ? 4 : 0;
-        } else {
-            sticky = sticky || *p != '0';
-            exponent += afterDot ? 0 : 4;
-        }
-    }
-    if (p != end) {
-        ++p;  // 'p'
-        const bool negative = *p == '-';
-        p += *p == '-' || *p == '+';
-        // beyond a million the float is 0 or infinite whatever the digits say
-        int64_t written = 0;
-        for (; p != end; ++p) written = std::min<int64_t>(written * 10 + (*p - '0'), 1000000);
-        exponent += negative ? -written : written;
-    }
-    if (mantissa == 0) return 0.0f;
-    // Keep 24 bits from the highest, or fewer, down to 2^-149, below 2^-126.
-    const int64_t scale = 63 - std::countl_zero(mantissa) + exponent;
-    if (scale > 127) return INFINITY;
-    const int64_t lowestKept = std::max<int64_t>(scale - 23, -149);
-    const int64_t drop = lowestKept - exponent;
-    if (drop <= 0) return std::ldexp(static_cast<float>(mantissa), static_cast<int>(exponent));  // exact
-    if (drop > 64) return 0.0f;  // below half the smallest subnormal
-    uint64_t kept = drop == 64 ? 0 : mantissa >> drop;
-    const uint64_t rest = drop == 64 ? mantissa : mantissa & ((uint64_t{1} << drop) - 1);
-    const uint64_t half = uint64_t{1} << (drop - 1);
-    if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
-    // at most 2^24, exact in a float; a carry past 2^128 gives infinity
-    return std::ldexp(static_cast<float>(kept), static_cast<int>(lowestKept));
-}
-
-float convert(const Scan& s) {
-    float value = 0;
-    if (s.hex) {
-        value = hexToFloat(s.convBegin, s.convEnd);
-    } else {
-#if defined(__cpp_lib_to_chars)
-        const auto [ptr, ec] = std::from_chars(s.convBegin, s.convEnd, value);
-        // Out of range leaves value untouched; strtof then gives the
-        // overflow's infinity or the underflow's zero or subnormal as scanf does.
-        if (ec != std::errc{} || ptr != s.convEnd) value = strtofOf(s.convBegin, s.convEnd);
-#else
-        // a standard library without std::from_chars for floats (libc++ 14,
-        // the WebAssembly build): its strtof rounds correctly as well
-        value = strtofOf(s.convBegin, s.convEnd);
-#endif
-    }
-    return s.negative ? -value : value;
-}
 
 // Some characters of the sixteen bytes at q, as bit masks (bit i for byte
 // q[i]).
