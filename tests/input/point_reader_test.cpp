@@ -286,6 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
         OddText{"NineDigitParts", "123456789.5 1.123456789 -123456789 123456789.123456789"},
         OddText{"FifteenAndSixteenDigits", "123456789012345 1234567890123456 -1234567.89012345 12345678.90123456"},
         OddText{"AroundTwoToThe53", "9007199254740992 9007199254740993 9007199254740995 900719925474099.3 9007199254740993.0"},
+        // digits above 2^53, which a double does not hold exactly: rounded to
+        // one first, these sixteen round to the float below fscanf's
+        OddText{"SixteenDigitsAboveTwoToThe53", "0.9500003755092621 1 2 -0.9500003755092621 3 4"},
         OddText{"NineteenAndTwentyDigits", "1234567890123456789 12345678901234567890 0.1234567890123456789 1.2345678901234567890"},
         // 2^64 and just above it: twenty digits whose value wraps a 64-bit
         // accumulator to a small number, which would pass for exact
