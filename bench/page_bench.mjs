@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { statSync } from 'node:fs';
 
 // puppeteer-core and the helpers live with the browser tests, under one lockfile
-const browserTests = join(dirname(fileURLToPath(import.meta.url)), '../tests/explain/browser');
+const browserTests = join(dirname(fileURLToPath(import.meta.url)), '../tests/explain/page/browser');
 const { programs, scratch, makePage, points, launch, open } = await import(join(browserTests, 'support.mjs'));
 
 const [buildDir, count = '100000', stepCount = '300'] = process.argv.slice(2);

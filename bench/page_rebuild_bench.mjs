@@ -12,7 +12,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 // puppeteer-core and the helpers live with the browser tests, under one lockfile
-const browserTests = join(dirname(fileURLToPath(import.meta.url)), '../tests/explain/browser');
+const browserTests = join(dirname(fileURLToPath(import.meta.url)), '../tests/explain/page/browser');
 const { programs, scratch, makePage, points, launch, open } = await import(join(browserTests, 'support.mjs'));
 
 const [buildDir, editCount = '15'] = process.argv.slice(2);

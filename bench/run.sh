@@ -229,7 +229,7 @@ done
 
 echo
 echo "the page of hullview-explain --html in headless chromium (bench/page_bench.mjs):"
-npm ci --prefix "$root/tests/explain/browser" --no-audit --no-fund >/dev/null
+npm ci --prefix "$root/tests/explain/page/browser" --no-audit --no-fund >/dev/null
 node "$root/bench/page_bench.mjs" "$build" 100000 300 | sed 's/^/  /'
 echo
 echo "the page's editor, a point dragged (bench/editor_drag_bench.mjs):"

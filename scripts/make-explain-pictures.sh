@@ -19,7 +19,7 @@ rsvg-convert "$pictures/svg/join-001.svg" -o docs/explain-worked-join.png
 rsvg-convert "$pictures/svg/outline.svg" -o docs/explain-worked-join-outline.png
 # the page's title names the file as given: the example's, from the root
 build/src/explain/hullview-explain examples/eleven-points/koord.txt --html "$pictures/page.html" >/dev/null
-[[ -d tests/explain/browser/node_modules ]] || npm ci --prefix tests/explain/browser --no-audit --no-fund
+[[ -d tests/explain/page/browser/node_modules ]] || npm ci --prefix tests/explain/page/browser --no-audit --no-fund
 # frame 31: a step of the top join, the upper-left end moving on code 7
 node scripts/page-screenshot.mjs "$pictures/page.html" 31 docs/explain-page.png
 echo "wrote docs/explain-worked-join.png, docs/explain-worked-join-outline.png and docs/explain-page.png"

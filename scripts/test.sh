@@ -15,7 +15,7 @@ fuzz_seconds="${FUZZ_SECONDS:-60}"
 stage_deps() {
   scripts/install-deps.sh test
   # the browser tests' puppeteer-core, as its lockfile pins it
-  npm ci --prefix tests/explain/browser --no-audit --no-fund
+  npm ci --prefix tests/explain/page/browser --no-audit --no-fund
 }
 
 stage_fuzz() {

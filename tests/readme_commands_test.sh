@@ -73,7 +73,7 @@ for folder in "$root"/examples/*/; do
 done
 
 path="$root/build/src/driver:$root/build/src/points:$root/build/src/explain:$PATH"
-for page in docs/hullview.1 src/points/hullview-points.1 src/explain/hullview-explain.1; do
+for page in docs/hullview.1 src/points/hullview-points.1 src/explain/tool/hullview-explain.1; do
   while IFS= read -r command; do
     [[ -n "$command" ]] && run "$page" "$command"
   done < <(manCommands "$root/$page")

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "driver/console_trace.h"
+#include "driver/count_line.h"
 #include "hull/build.h"
 #include "hull/cycle.h"
 #include "scene/store.h"
@@ -44,7 +45,8 @@ int buildScene(VertexArray& array, OutputCheck& output) {
         case ReadResult::openFailed: std::printf("%s", openFailedMessage); return 1;
         case ReadResult::ok: break;
     }
-    std::printf("\nuneto: %i", array.vertexCount);
+    const CountLine count(array.vertexCount);
+    std::fwrite(count.text().data(), 1, count.text().size(), stdout);
     output.look();
 
     recordInput(array);

@@ -5,6 +5,7 @@
 
 #include "hull/doubled_area.h"
 #include "hull/hull_vertex.h"
+#include "hull/observer.h"
 
 // The ends of the recursion: ranges of two and of three sorted records,
 // linked directly into a cycle whose next runs counter-clockwise.
@@ -12,13 +13,26 @@
 // Doubled area of records i, i+1, i+2 below this magnitude counts as a left turn.
 inline constexpr float turnTolerance = 0.01f;
 
+// The turn of records i, i+1, i+2 by their doubled area `cross`: right
+// only when clockwise by at least turnTolerance (or not a number at all).
+inline Turn turnOf(float cross) {
+    if (std::fabs(cross) < turnTolerance) return Turn::withinTolerance;
+    return cross >= 0 ? Turn::left : Turn::right;
+}
+
+// The doubled area of records i, i+1, i+2 and their turn.
+struct TripleTurn {
+    float doubledArea;
+    Turn turn;
+};
+inline TripleTurn tripleTurn(const HullVertex* vertices, int32_t i) {
+    const float cross = doubledArea(vertices[i], vertices[i + 1], vertices[i + 2]);
+    return TripleTurn{cross, turnOf(cross)};
+}
+
 // Orientation of records i, i+1, i+2: 1 counter-clockwise or nearly collinear,
 // 2 clockwise by at least turnTolerance of doubled area.
-inline int turnOfTriple(const HullVertex* vertices, int32_t i) {
-    const float cross = doubledArea(vertices[i], vertices[i + 1], vertices[i + 2]);
-    if (std::fabs(cross) < turnTolerance) return 1;
-    return cross >= 0 ? 1 : 2;
-}
+inline int turnOfTriple(const HullVertex* vertices, int32_t i) { return tripleTurn(vertices, i).turn == Turn::right ? 2 : 1; }
 
 // two records: each is the other's prev and next
 inline void linkPair(HullVertex* v, int32_t a, int32_t b) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
+#include <span>
 #include <type_traits>
+#include <vector>
 
 #include "hull/cycle.h"
 #include "hull/exact_hull.h"
@@ -111,10 +114,13 @@ inline Verdict search(const HullVertex* v, int64_t stepLimit, TangentSearch& s, 
 // Each half is one closed cycle, and the relinking keeps of it the path by
 // next from `first` to `last`, cutting off the path strictly between `last`
 // and `first`: that one is walked, so each record is walked past once in the
-// whole build, when it is cut off.
-inline bool staysOnOutline(const HullVertex* v, int32_t first, int32_t last, int32_t kept, int32_t lo, int32_t hi) {
+// whole build, when it is cut off. Each record walked goes to `walked`.
+template <typename Walked>
+inline bool staysOnOutline(const HullVertex* v, int32_t first, int32_t last, int32_t kept, int32_t lo, int32_t hi,
+                           Walked&& walked) {
     for (const int32_t at : NextWalk::between(v, last, first, lo, hi)) {
         if (at == kept) return false;
+        walked(at);
     }
     return true;
 }
@@ -123,10 +129,12 @@ inline bool staysOnOutline(const HullVertex* v, int32_t first, int32_t last, int
 // lowerRight to upperRight, upperLeft, the left half by next back to
 // lowerLeft: always one closed cycle. It fails the join when it leaves out
 // lo or hi, where the next join up starts (tangents that are not common
-// ones: halves on one line, sides misjudged within the tolerance).
-inline Verdict closure(const HullVertex* v, int32_t lo, int32_t hi, const Tangents& t) {
-    if (!staysOnOutline(v, t.upperLeft, t.lowerLeft, lo, lo, hi)) return Verdict{false, JoinFailure::loCutOff};
-    if (!staysOnOutline(v, t.lowerRight, t.upperRight, hi, lo, hi)) return Verdict{false, JoinFailure::hiCutOff};
+// ones: halves on one line, sides misjudged within the tolerance). What it
+// cuts off goes to `cutOff`, the left half's first, when it does not fail.
+template <typename CutOff>
+inline Verdict closure(const HullVertex* v, int32_t lo, int32_t hi, const Tangents& t, CutOff&& cutOff) {
+    if (!staysOnOutline(v, t.upperLeft, t.lowerLeft, lo, lo, hi, cutOff)) return Verdict{false, JoinFailure::loCutOff};
+    if (!staysOnOutline(v, t.lowerRight, t.upperRight, hi, lo, hi, cutOff)) return Verdict{false, JoinFailure::hiCutOff};
     return Verdict{true, JoinFailure{}};
 }
 
@@ -147,13 +155,21 @@ inline void joinHulls(HullVertex* vertices, int32_t lo, int32_t hi, Observer&& o
     const int64_t stepLimit = searchStepsPerRecord * (int64_t(hi) - lo + 1);
     TangentSearch s{Tangents{lo, hi, lo, hi}};
     Verdict verdict = search(vertices, stepLimit, s, observer);
+    // what the relinking cuts off, kept only for an observer
+    [[maybe_unused]] std::conditional_t<watching, std::vector<int32_t>, std::nullptr_t> cutOff{};
     if (verdict.relinks) {
         if constexpr (watching) observer.tangentsFound(vertices, s.ends);
-        verdict = closure(vertices, lo, hi, s.ends);
+        verdict = closure(vertices, lo, hi, s.ends, [&](int32_t at) {
+            if constexpr (watching) {
+                cutOff.push_back(at);
+            } else {
+                (void)at;
+            }
+        });
     }
     if (verdict.relinks) {
         relink(vertices, s.ends);
-        if constexpr (watching) observer.relinked(vertices, s.ends);
+        if constexpr (watching) observer.relinked(vertices, s.ends, std::span<const int32_t>(cutOff));
     } else {
         if constexpr (watching) observer.joinFails(vertices, lo, hi, verdict.failure);
         linkExactHull(vertices, lo, hi);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "hull/hull_vertex.h"
@@ -37,6 +38,24 @@ struct StepEvent {
     int code;      // of the classification, 1..9
     StepRule rule;  // what the code asks of this end
     StepAction action;
+};
+
+// How the base case of three records took their turn (base_cases.h).
+enum class Turn {
+    left,
+    right,
+    withinTolerance,  // doubled area below the tolerance in magnitude: taken as left
+};
+
+// A base case just linked: records lo..hi, two or three, at `depth` of the
+// recursion (the whole range at 0, its halves at 1, ...); of three, their
+// doubled area and the turn the links follow.
+struct BaseCaseEvent {
+    int32_t lo;
+    int32_t hi;
+    int32_t depth;
+    float doubledArea = 0;  // of two records: 0
+    Turn turn = Turn::left;
 };
 
 // The two tangents of a join, by their ends.
@@ -92,9 +111,10 @@ struct NoObserver {
     void trace(std::string_view /*piece*/) {}
 
     // Records lo..hi (two or three) have just been linked as a base case.
-    void baseCase(const HullVertex*, int32_t /*lo*/, int32_t /*hi*/) {}
-    // A join of lo..mid and mid+1..hi starts; both halves are closed cycles.
-    void joinBegins(const HullVertex*, int32_t /*lo*/, int32_t /*mid*/, int32_t /*hi*/) {}
+    void baseCase(const HullVertex*, const BaseCaseEvent&) {}
+    // A join of lo..mid and mid+1..hi, at `depth` of the recursion, starts;
+    // both halves are closed cycles.
+    void joinBegins(const HullVertex*, int32_t /*lo*/, int32_t /*mid*/, int32_t /*hi*/, int32_t /*depth*/) {}
     // One step of one end has been taken; the links are still the halves'.
     void step(const HullVertex*, const StepEvent&) {}
     // A search reached its bound of steps and is cut off there; the join fails.
@@ -105,8 +125,10 @@ struct NoObserver {
     // The join fails; its range lo..hi is linked as its exact hull next.
     void joinFails(const HullVertex*, int32_t /*lo*/, int32_t /*hi*/, JoinFailure) {}
     // The four links at the tangents' ends have been rewritten: the two
-    // halves are one cycle.
-    void relinked(const HullVertex*, const Tangents&) {}
+    // halves are one cycle. `cutOff` holds the records it no longer reaches,
+    // as the join walked them: the left half's from lowerLeft to upperLeft by
+    // next, then the right half's from upperRight to lowerRight.
+    void relinked(const HullVertex*, const Tangents&, std::span<const int32_t> /*cutOff*/) {}
     // Records lo..hi have been linked as their exact hull: a failed join's
     // range, or the whole outline after the final check missed a corner.
     void exactHullLinked(const HullVertex*, int32_t /*lo*/, int32_t /*hi*/) {}

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "input/file.h"
-#include "input/prefault.h"
+#include "system/file.h"
+#include "system/prefault.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "input/out_of_memory.h"
+#include "system/out_of_memory.h"
 #include "points/arguments.h"
 #include "points/point_writer.h"
 #include "points/shapes.h"

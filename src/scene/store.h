@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "input/prefault.h"
+#include "system/prefault.h"
 
 // Index into the palette: 0 red, 1 green, 2 blue, 3 yellow, 4 orange,
 // 5 magenta, 6 cyan, 7 purple, 8 white, 9 black; other values set no colour.

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "driver/console_trace.h"
-#include "explain/census.h"
-#include "explain/explainer.h"
-#include "explain/frames.h"
-#include "explain/picture_book.h"
-#include "explain/text_out.h"
+#include "explain/account/census.h"
+#include "explain/account/explainer.h"
+#include "explain/frames/frames.h"
+#include "explain/svg/picture_book.h"
+#include "explain/account/text_out.h"
 #include "explain_checks.h"
 #include "hull/build.h"
 #include "input/vertex_file.h"
@@ -67,22 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string account;
     const BuildCensus census = takeCensus(v.data(), count);
     PictureBook pictures(census);
-    FrameRecorder frames(census);
+    FrameRecorder frames = pictures.recorder();
     {
         TextOut out(account);
-        Explainer explainer(out, &pictures, &frames, count);
-        explainer.records(v.data(), count);
-        if (count >= 2) {
-            buildHull(v.data(), 0, count - 1, explainer);
-        } else {
-            explainer.noHull(count);
-        }
+        tellBuild(out, v.data(), count, frames);
     }
-    pictures.finish("fuzz");
+    const PageData page = frames.finish();
+    pictures.draw(v.data(), page, "fuzz");
     if (explain_checks::quotedTrace(account) != printed) fail("the account quotes another trace than the program prints");
     if (pictures.files().empty() || pictures.files().back().name != "index.html") fail("no index page");
-    const PageData page = frames.finish();
-    if (page.frames.empty() || page.console != consoleCountLine(count) + printed) fail("the page holds another console");
+    if (page.frames.empty() || page.console != std::string(CountLine(count).text()) + printed) fail("the page holds another console");
     for (std::size_t k = 1; k < page.frames.size(); ++k)
         if (page.frames[k].consoleEnd < page.frames[k - 1].consoleEnd) fail("the console goes back between frames");
     if (page.frames.back().consoleEnd != static_cast<int64_t>(page.console.size())) fail("the last frame is short of the console");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/file.h"
+#include "system/file.h"
 #include "input/vertex_file.h"
 #include "support/program_runner.h"
 

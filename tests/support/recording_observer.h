@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,8 @@ struct Recorder {
         add("trace " + std::string(piece));
         pieces += piece;
     }
-    void baseCase(const HullVertex*, int32_t lo, int32_t hi) { add("baseCase " + n(lo) + " " + n(hi)); }
-    void joinBegins(const HullVertex*, int32_t lo, int32_t mid, int32_t hi) {
+    void baseCase(const HullVertex*, const BaseCaseEvent& b) { add("baseCase " + n(b.lo) + " " + n(b.hi)); }
+    void joinBegins(const HullVertex*, int32_t lo, int32_t mid, int32_t hi, int32_t) {
         add("joinBegins " + n(lo) + " " + n(mid) + " " + n(hi));
     }
     void step(const HullVertex*, const StepEvent& s) {
@@ -76,7 +77,7 @@ struct Recorder {
     void joinFails(const HullVertex*, int32_t lo, int32_t hi, JoinFailure failure) {
         add("joinFails " + n(lo) + " " + n(hi) + " " + nameOf(failure));
     }
-    void relinked(const HullVertex*, const Tangents& t) { add("relinked " + ends(t)); }
+    void relinked(const HullVertex*, const Tangents& t, std::span<const int32_t>) { add("relinked " + ends(t)); }
     void exactHullLinked(const HullVertex*, int32_t lo, int32_t hi) { add("exactHullLinked " + n(lo) + " " + n(hi)); }
     void joinEnds(const HullVertex*, int32_t lo, int32_t hi) { add("joinEnds " + n(lo) + " " + n(hi)); }
     void finalCheck(const HullVertex*, int32_t lo, int32_t hi, bool kept) {

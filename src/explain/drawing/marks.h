@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string_view>
+
+#include "explain/account/text_out.h"
+
+// How every mark of the build is drawn, in the pictures of --svg and on the
+// page alike: its colour, width, dash and opacity, each written here once.
+// The SVG writers take their attributes from these; the page's style sheet
+// for its marks is written from them (writeMarkStyles).
+
+// The colours, as 0xRRGGBB: the marks in the Okabe-Ito palette, told apart
+// by shape or dash as well.
+namespace colors {
+inline constexpr unsigned frame = 0x264653;
+inline constexpr unsigned background = 0xfbf8ef;
+inline constexpr unsigned faint = 0xc8c8c8;  // records outside the range
+inline constexpr unsigned record = 0x222222;
+inline constexpr unsigned number = 0x444444;
+inline constexpr unsigned ink = 0x1b1b1b;
+inline constexpr unsigned otherLinks = 0x8a8a8a;
+inline constexpr unsigned leftHalf = 0x0072b2;    // blue, solid
+inline constexpr unsigned rightHalf = 0xe69f00;   // orange, dashed
+inline constexpr unsigned upperWalk = 0x009e73;   // bluish green, solid
+inline constexpr unsigned lowerWalk = 0xcc79a7;   // reddish purple, dashed
+inline constexpr unsigned tangentEnd = 0xd55e00;  // vermillion: tangents, their ends as squares; an exact hull, dashed
+inline constexpr unsigned cutOff = 0x56b4e9;      // sky blue crosses
+inline constexpr unsigned outlineEdge = 0x0072b2;
+inline constexpr unsigned outlineCorner = 0xd55e00;
+}  // namespace colors
+
+// A line, an outline or a polygon's edge.
+struct Stroke {
+    unsigned color;
+    double width;
+    std::string_view dash = {};  // as SVG's stroke-dasharray; empty: solid
+    double opacity = 1;
+};
+
+namespace marks {
+// a join's halves as the join found them: broad and pale, so that the
+// walks along their edges stay readable on them
+inline constexpr Stroke leftHalf{colors::leftHalf, 7, {}, 0.35};
+inline constexpr Stroke rightHalf{colors::rightHalf, 7, "14 6", 0.45};
+// a cycle just linked: a base case's, a join's, the outline
+inline constexpr Stroke newCycle{colors::outlineEdge, 2};
+// the links of the ranges not in play (the page)
+inline constexpr Stroke otherLinks{colors::otherLinks, 1};
+// an exact hull that replaces a walk's outline
+inline constexpr Stroke exactHull{colors::tangentEnd, 3, "9 4"};
+// each move of an end, an arrow from where it was to where it went
+inline constexpr Stroke upperMove{colors::upperWalk, 1.5};
+inline constexpr Stroke lowerMove{colors::lowerWalk, 1.5, "5 3"};
+// the tangents as they stand during the search (the page), and as found (--svg)
+inline constexpr Stroke upperTangent{colors::upperWalk, 2};
+inline constexpr Stroke lowerTangent{colors::lowerWalk, 2, "7 4"};
+inline constexpr Stroke tangentFound{colors::tangentEnd, 3};
+// the line a step tests its end's neighbours against (the page)
+inline constexpr Stroke upperTested{colors::upperWalk, 4};
+inline constexpr Stroke lowerTested{colors::lowerWalk, 4, "9 4"};
+// the page's marks of the end that steps: a ring on it, a diamond on the
+// fixed end, a triangle on its prev and a square on its next
+inline constexpr Stroke movingEnd{colors::ink, 2.5};
+inline constexpr Stroke fixedEnd{colors::ink, 2};
+inline constexpr Stroke prevMark{colors::tangentEnd, 2};
+inline constexpr Stroke nextMark{colors::leftHalf, 2};
+// the crosses on the records a join cuts off, 6 from their centre each way
+inline constexpr Stroke cutOff{colors::cutOff, 3};
+inline constexpr double crossArm = 6;
+// a tangent end: a filled square of this half side
+inline constexpr double endHalfSide = 5;
+}  // namespace marks
+
+// A colour as "#rrggbb".
+void writeHexColor(TextOut& out, unsigned rgb);
+
+// The page's style for its marks, as CSS rules, and the colours as the
+// variables --left-half and the like, for the rest of its style sheet.
+void writeMarkStyles(TextOut& out);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "explain/frames/frames.h"
+#include "explain/drawing/plane.h"
+#include "explain/account/text_out.h"
+#include "hull/hull_vertex.h"
+
+// The frame data of the page that steps through the build (page_html.h
+// writes the page itself). The page's script draws whatever frame data it is
+// given; it makes this data in the browser, by this code compiled to
+// WebAssembly.
+
+// The picture's size in the page's own units, and its margin.
+inline constexpr Canvas pageCanvas{640, 480, 20, 20, 20};
+// Record numbers are placed beside the points of pages of at most this many.
+inline constexpr int32_t pageLabelledRecords = 60;
+// A page draws every record once; beyond this many it would no longer open
+// in a browser in reasonable time and memory, and none is made.
+inline constexpr int32_t pageRecordLimit = 1000000;
+// The most text a page holds as its koord.txt, some 40 bytes a point.
+inline constexpr int64_t pageTextLimit = int64_t{64} << 20;
+
+// A JSON string that is safe inside a script element: no "</script" and no
+// "<!--" can appear in it, since <, > and & are escaped too.
+void writeJsonString(TextOut& out, std::string_view text);
+
+// The frame data as JSON: the records (sorted, `v`), where the picture puts
+// them and their placed numbers, the console, the procedure, the ranges,
+// the cycles and the frames.
+void writePageData(TextOut& out, const HullVertex* v, const PageData& data);

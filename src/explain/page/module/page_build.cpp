@@ -1,0 +1,139 @@
+#include "explain/page/module/page_build.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "explain/account/census.h"
+#include "explain/account/explainer.h"
+#include "explain/frames/frames.h"
+#include "explain/frames/page_data.h"
+#include "explain/account/text_out.h"
+#include "hull/sort.h"
+#include "system/file.h"
+#include "input/point_reader.h"
+#include "input/vertex_file.h"
+#include "points/arguments.h"
+#include "points/point_writer.h"
+#include "points/shapes.h"
+
+namespace {
+
+// The frame data as JSON, through TextOut's own buffer: a few large appends
+// instead of one for every number and comma.
+std::string pageDataJson(const HullVertex* v, const PageData& data) {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&bytes, &size);
+    if (stream == nullptr) return {};
+    {
+        TextOut json(stream);
+        writePageData(json, v, data);
+    }
+    std::fclose(stream);
+    const std::unique_ptr<char, decltype(&std::free)> owner(bytes, &std::free);
+    return std::string(bytes, size);
+}
+
+// The `count` pairs of `koord` and where they lie, read again by the same
+// reader: the sorted records no longer say which pair of the text each
+// was, and the program's own reading is left as it is. False when memory
+// for the reader ran out before all of them.
+bool placePairs(std::string_view koord, int32_t count, std::vector<PlacedPair>& placed) {
+    static_assert(pageTextLimit <= INT32_MAX);
+    const OwnedFile file = openText(koord);
+    if (!file) return false;
+    placed.reserve(static_cast<std::size_t>(count));
+    PairReader reader(file.get());
+    float x = 0;
+    float y = 0;
+    int64_t begin = 0;
+    int64_t end = 0;
+    while (reader.nextPlaced(x, y, begin, end))
+        placed.push_back({x, y, static_cast<int32_t>(begin), static_cast<int32_t>(end)});
+    return static_cast<int32_t>(placed.size()) == count;
+}
+
+}  // namespace
+
+PageBuild buildPage(std::string_view koord) {
+    PageBuild build;
+    VertexArray array;
+    if (!startVertexArray(array)) {
+        build.result = PageBuildResult::outOfMemory;
+        return build;
+    }
+    const ReadResult read = readTextPairs(koord, array, build.stoppedAt);
+    // taken once read: the array moves as it grows
+    const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
+    build.pairs = array.vertexCount;
+    if (read != ReadResult::ok) {
+        build.result = PageBuildResult::outOfMemory;
+        return build;
+    }
+    if (array.vertexCount > pageRecordLimit) {
+        build.result = PageBuildResult::tooMany;
+        return build;
+    }
+    HullVertex* v = owner.get();
+    const int32_t count = array.vertexCount;
+    if (!placePairs(koord, count, build.placed)) {
+        build.result = PageBuildResult::outOfMemory;
+        return build;
+    }
+    sortVertices(v, count);
+    const BuildCensus census = takeCensus(v, count);
+    FrameRecorder frames(census, pageDepth(census));
+    TextOut account;  // the frames take their lines of it; the rest is not wanted
+    tellBuild(account, v, count, frames);
+    build.json = pageDataJson(v, frames.finish());
+    return build;
+}
+
+std::string shapesJson() {
+    std::string json;
+    TextOut out(json);
+    out << "{\"shapes\":[";
+    bool first = true;
+    for (const ShapeInfo& shape : allShapes()) {
+        out << (first ? "" : ",") << "{\"name\":";
+        writeJsonString(out, shape.name);
+        out << ",\"description\":";
+        writeJsonString(out, shape.description);
+        out << '}';
+        first = false;
+    }
+    const Request defaults;
+    out << "],\"count\":[1," << static_cast<int64_t>(largestCount) << "],\"seed\":[\"0\",\""
+        << std::to_string(UINT64_MAX) << "\"],\"scale\":[" << smallestScale << ',' << largestScale
+        << "],\"defaults\":{\"seed\":\"" << std::to_string(defaults.seed) << "\",\"scale\":" << defaults.scale << "}}";
+    return json;
+}
+
+bool shapeText(std::span<const std::string> args, std::string& text) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    Request request;
+    std::string error;
+    if (parseArguments(argv, request, error) != Parsed::run) {
+        text = error.empty() ? "hullview-points: --help is not a shape" : error;
+        return false;
+    }
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&bytes, &size);
+    if (out == nullptr) {
+        text = "hullview-points: out of memory";
+        return false;
+    }
+    const int why = writePoints(request, out);
+    std::fclose(out);
+    const std::unique_ptr<char, decltype(&std::free)> owner(bytes, &std::free);
+    if (why != 0) {
+        text = "hullview-points: out of memory";
+        return false;
+    }
+    text.assign(bytes, size);
+    return true;
+}
