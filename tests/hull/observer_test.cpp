@@ -3,11 +3,19 @@
 // beginnings and ends, on the worked example of six records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "hull/build.h"
+#include "hull/cycle.h"
 #include "support/hull_checks.h"
+#include "support/point_families.h"
 #include "support/recording_observer.h"
 
 namespace {
@@ -65,6 +73,101 @@ TEST(ObservedBuild, CollinearHalvesFailTheJoin) {
     EXPECT_EQ(tail, (std::vector<std::string>{"tangentsFound 1 2 1 2", "joinFails 0 3 loCutOff", "exactHullLinked 0 3",
                                               "joinEnds 0 3", "finalCheck 0 3 kept", "buildEnds 0 3"}));
     EXPECT_EQ(recorder.pieces, "gore levo\ngore desno\n");
+}
+
+// What the events carry, held to what an onlooker finds for itself: the
+// depth by splitting the whole range again, the turn of a base case by the
+// links it made, and the records a relinking cuts off by walking the halves
+// before and the cycle after.
+class Onlooker : public NoObserver {
+public:
+    static constexpr bool watching = true;
+    explicit Onlooker(int32_t count) : count_(count) {}
+
+    void baseCase(const HullVertex* v, const BaseCaseEvent& b) {
+        EXPECT_EQ(b.depth, depthOf(b.lo, b.hi)) << b.lo << ".." << b.hi;
+        if (b.hi - b.lo == 1) return;
+        const float area = doubledArea(v[b.lo], v[b.lo + 1], v[b.hi]);
+        EXPECT_TRUE(area == b.doubledArea || (std::isnan(area) && std::isnan(b.doubledArea))) << b.lo;
+        // clockwise links: lo -> hi -> lo + 1
+        EXPECT_EQ(b.turn == Turn::right, v[b.lo].next == b.hi) << b.lo << ", area " << area;
+        if (b.turn == Turn::withinTolerance) {
+            EXPECT_LT(std::fabs(area), turnTolerance) << b.lo;
+        } else if (b.turn == Turn::left) {
+            EXPECT_GE(area, turnTolerance) << b.lo;
+        }
+        ++turns_[static_cast<int>(b.turn)];
+    }
+    void joinBegins(const HullVertex* v, int32_t lo, int32_t mid, int32_t hi, int32_t depth) {
+        EXPECT_EQ(depth, depthOf(lo, hi)) << lo << ".." << hi;
+        halves_.clear();
+        for (const int32_t at : NextWalk::cycle(v, lo, lo, mid)) halves_.push_back(at);
+        leftSize_ = halves_.size();
+        for (const int32_t at : NextWalk::cycle(v, mid + 1, mid + 1, hi)) halves_.push_back(at);
+        lo_ = lo, mid_ = mid, hi_ = hi;
+    }
+    void relinked(const HullVertex* v, const Tangents&, std::span<const int32_t> cutOff) {
+        std::set<int32_t> kept;
+        for (const int32_t at : NextWalk::cycle(v, lo_, lo_, hi_)) kept.insert(at);
+        std::vector<int32_t> expected;
+        for (const int32_t at : halves_)
+            if (!kept.count(at)) expected.push_back(at);
+        std::vector<int32_t> told(cutOff.begin(), cutOff.end());
+        // the left half's first, each half's in the order of its cycle
+        EXPECT_TRUE(std::is_partitioned(told.begin(), told.end(), [&](int32_t at) { return at <= mid_; })) << lo_;
+        std::sort(told.begin(), told.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(told, expected) << "join " << lo_ << ".." << hi_;
+        cutOffs_ += told.size();
+    }
+
+    int turns_[3] = {0, 0, 0};
+    std::size_t cutOffs_ = 0;
+
+private:
+    int32_t depthOf(int32_t lo, int32_t hi) const {
+        int32_t from = 0, to = count_ - 1, depth = 0;
+        while (from != lo || to != hi) {
+            const int32_t mid = from + (to - from) / 2;
+            if (lo <= mid) {
+                to = mid;
+            } else {
+                from = mid + 1;
+            }
+            ++depth;
+        }
+        return depth;
+    }
+
+    int32_t count_;
+    std::vector<int32_t> halves_;
+    std::size_t leftSize_ = 0;
+    int32_t lo_ = 0, mid_ = 0, hi_ = 0;
+};
+
+TEST(ObservedBuild, TheEventsCarryTheDepthTheTurnAndWhatIsCutOff) {
+    int turns[3] = {0, 0, 0};
+    std::size_t cutOffs = 0;
+    for (const auto family : {point_families::screenScatter, point_families::gridWithRepeats, point_families::screenCircle}) {
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            std::mt19937 random(seed);
+            std::vector<HullVertex> v = family(random, 2 + static_cast<int>(seed * 37 % 300));
+            const auto count = static_cast<int32_t>(v.size());
+            sortVertices(v.data(), count);
+            Onlooker onlooker(count);
+            buildHull(v.data(), 0, count - 1, onlooker);
+            for (int k = 0; k < 3; ++k) turns[k] += onlooker.turns_[k];
+            cutOffs += onlooker.cutOffs_;
+        }
+    }
+    // a triple with an infinite coordinate has no area: the links take it as a right turn
+    std::vector<HullVertex> v{at(0, 0), at(1, std::numeric_limits<float>::infinity()), at(2, 0)};
+    Onlooker onlooker(3);
+    buildHull(v.data(), 0, 2, onlooker);
+    EXPECT_EQ(onlooker.turns_[static_cast<int>(Turn::right)], 1);
+    // every kind of turn came, and relinkings that cut something off
+    for (const int k : turns) EXPECT_GT(k, 0);
+    EXPECT_GT(cutOffs, 0u);
 }
 
 }  // namespace
