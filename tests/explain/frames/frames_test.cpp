@@ -11,6 +11,7 @@
 #include "explain/account/census.h"
 #include "explain/account/explainer.h"
 #include "explain/frames/frames.h"
+#include "explain/frames/page_data.h"
 #include "explain/account/text_out.h"
 #include "hull/build.h"
 #include "hull/sort.h"
@@ -139,6 +140,42 @@ TEST(Frames, ALongTextIsCutAndSaysSo) {
     EXPECT_TRUE(note.ends_with(" more lines, in the account on standard output\n")) << note;
     const int64_t shown = std::count(text.begin(), text.end(), '\n') - 1;
     EXPECT_EQ(shown + std::stoll(note.substr(8)), count + 2);  // the count's line, the heading, one per record
+}
+
+// Each range's parent in the recursion map is the range it was split from,
+// whatever the count: the halves of a join, never a neighbour (with 7
+// records, 0..3's parent is 0..6, not the triple 4..6 built after it).
+TEST(Frames, EachRangesParentIsTheRangeItWasSplitFrom) {
+    for (const int count : {2, 3, 4, 5, 6, 7, 8, 9, 13, 40}) {
+        const Made made = explained(scatter(3u + count, count));
+        const std::vector<PageRange>& ranges = made.page.ranges;
+        ASSERT_FALSE(ranges.empty());
+        EXPECT_EQ(ranges.back().parent, -1) << count;
+        for (std::size_t k = 0; k + 1 < ranges.size(); ++k) {
+            const PageRange& r = ranges[k];
+            ASSERT_GE(r.parent, 0) << count << ": range " << r.lo << ".." << r.hi;
+            const PageRange& p = ranges[r.parent];
+            const int32_t mid = p.lo + (p.hi - p.lo) / 2;
+            EXPECT_TRUE((r.lo == p.lo && r.hi == mid) || (r.lo == mid + 1 && r.hi == p.hi))
+                << count << ": " << r.lo << ".." << r.hi << " under " << p.lo << ".." << p.hi;
+            EXPECT_EQ(r.depth, p.depth + 1) << count;
+        }
+    }
+}
+
+// The page writes -0 as 0, as the account does: the same coordinate to the
+// sort and to every test of the build.
+TEST(PageData, MinusZeroIsWrittenAsZero) {
+    std::vector<HullVertex> v = {{-0.0f, 1, 0, 0}, {1, 0, 0, 0}, {0, -0.0f, 0, 0}};
+    const Made made = explained(v);
+    sortVertices(v.data(), 3);
+    std::string json;
+    {
+        TextOut out(json);
+        writePageData(out, v.data(), made.page);
+    }
+    EXPECT_NE(json.find("\"x\":[0,0,1],\"y\":[0,1,0]"), std::string::npos) << json.substr(0, 200);
+    EXPECT_EQ(json.find("-0"), std::string::npos) << json.substr(0, 200);
 }
 
 }  // namespace
