@@ -14,10 +14,11 @@
 inline constexpr float turnTolerance = 0.01f;
 
 // The turn of records i, i+1, i+2 by their doubled area `cross`: right
-// only when clockwise by at least turnTolerance (or not a number at all).
+// only when clockwise by at least turnTolerance, or not a number at all.
 inline Turn turnOf(float cross) {
     if (std::fabs(cross) < turnTolerance) return Turn::withinTolerance;
-    return cross >= 0 ? Turn::left : Turn::right;
+    if (cross >= 0) return Turn::left;
+    return std::isnan(cross) ? Turn::notANumber : Turn::right;
 }
 
 // The doubled area of records i, i+1, i+2 and their turn.
@@ -32,7 +33,10 @@ inline TripleTurn tripleTurn(const HullVertex* vertices, int32_t i) {
 
 // Orientation of records i, i+1, i+2: 1 counter-clockwise or nearly collinear,
 // 2 clockwise by at least turnTolerance of doubled area.
-inline int turnOfTriple(const HullVertex* vertices, int32_t i) { return tripleTurn(vertices, i).turn == Turn::right ? 2 : 1; }
+inline int turnOfTriple(const HullVertex* vertices, int32_t i) {
+    const Turn turn = tripleTurn(vertices, i).turn;
+    return turn == Turn::right || turn == Turn::notANumber ? 2 : 1;
+}
 
 // two records: each is the other's prev and next
 inline void linkPair(HullVertex* v, int32_t a, int32_t b) {

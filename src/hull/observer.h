@@ -45,6 +45,7 @@ enum class Turn {
     left,
     right,
     withinTolerance,  // doubled area below the tolerance in magnitude: taken as left
+    notANumber,       // no area at all (infinite coordinates): taken as right
 };
 
 // A base case just linked: records lo..hi, two or three, at `depth` of the

@@ -90,7 +90,8 @@ public:
         const float area = doubledArea(v[b.lo], v[b.lo + 1], v[b.hi]);
         EXPECT_TRUE(area == b.doubledArea || (std::isnan(area) && std::isnan(b.doubledArea))) << b.lo;
         // clockwise links: lo -> hi -> lo + 1
-        EXPECT_EQ(b.turn == Turn::right, v[b.lo].next == b.hi) << b.lo << ", area " << area;
+        EXPECT_EQ(b.turn == Turn::right || b.turn == Turn::notANumber, v[b.lo].next == b.hi) << b.lo << ", area " << area;
+        EXPECT_EQ(b.turn == Turn::notANumber, std::isnan(area)) << b.lo;
         if (b.turn == Turn::withinTolerance) {
             EXPECT_LT(std::fabs(area), turnTolerance) << b.lo;
         } else if (b.turn == Turn::left) {
@@ -121,7 +122,7 @@ public:
         cutOffs_ += told.size();
     }
 
-    int turns_[3] = {0, 0, 0};
+    int turns_[4] = {0, 0, 0, 0};
     std::size_t cutOffs_ = 0;
 
 private:
@@ -146,7 +147,7 @@ private:
 };
 
 TEST(ObservedBuild, TheEventsCarryTheDepthTheTurnAndWhatIsCutOff) {
-    int turns[3] = {0, 0, 0};
+    int turns[3] = {0, 0, 0};  // left, right, within the tolerance
     std::size_t cutOffs = 0;
     for (const auto family : {point_families::screenScatter, point_families::gridWithRepeats, point_families::screenCircle}) {
         for (uint32_t seed = 1; seed <= 40; ++seed) {
@@ -160,11 +161,12 @@ TEST(ObservedBuild, TheEventsCarryTheDepthTheTurnAndWhatIsCutOff) {
             cutOffs += onlooker.cutOffs_;
         }
     }
-    // a triple with an infinite coordinate has no area: the links take it as a right turn
-    std::vector<HullVertex> v{at(0, 0), at(1, std::numeric_limits<float>::infinity()), at(2, 0)};
+    // a triple whose area is no number (an infinite difference times 0):
+    // the links take it as a right turn
+    std::vector<HullVertex> v{at(-3e38f, 0), at(0, 0), at(3e38f, 5)};
     Onlooker onlooker(3);
     buildHull(v.data(), 0, 2, onlooker);
-    EXPECT_EQ(onlooker.turns_[static_cast<int>(Turn::right)], 1);
+    EXPECT_EQ(onlooker.turns_[static_cast<int>(Turn::notANumber)], 1);
     // every kind of turn came, and relinkings that cut something off
     for (const int k : turns) EXPECT_GT(k, 0);
     EXPECT_GT(cutOffs, 0u);

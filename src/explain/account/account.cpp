@@ -74,6 +74,7 @@ void Account::baseCase(const HullVertex* v, const BaseCaseEvent& event) {
             case Turn::withinTolerance:
                 out_ << ", below " << turnTolerance << " in magnitude, so it counts as a left turn: ";
                 break;
+            case Turn::notANumber: out_ << ", not a number, so it counts as a right turn: "; break;
         }
     }
     cycleFrom(v, lo, lo, hi);

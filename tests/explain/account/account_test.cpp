@@ -151,7 +151,8 @@ TEST(Account, TraceQuotedSoThatItReadsBack) {
 }
 
 // The base case of three records at its tolerance: 0.01 of doubled area is
-// a turn, anything smaller counts as a left turn.
+// a turn, anything smaller counts as a left turn; no number at all, as the
+// links take it, a right one.
 TEST(Account, BaseCaseTurnAtTheTolerance) {
     const float justInside = std::nextafter(-0.01f, 0.0f);
     const struct {
@@ -163,6 +164,7 @@ TEST(Account, BaseCaseTurnAtTheTolerance) {
         {-0.01f, "is -0.01, a right turn: "},
         {justInside, "is -0.009999999, below 0.01 in magnitude, so it counts as a left turn: "},
         {0.0f, "is 0, below 0.01 in magnitude, so it counts as a left turn: "},
+        {std::nanf(""), "is nan, not a number, so it counts as a right turn: "},
     };
     std::vector<HullVertex> v = {{0, 0, 2, 1}, {1, 0, 0, 2}, {2, 0, 1, 0}};
     for (const auto& c : cases) {
