@@ -70,21 +70,104 @@ void jsonArray(TextOut& out, int64_t size, Each&& each) {
     out << ']';
 }
 
-std::string_view kindName(FrameKind kind) {
-    switch (kind) {
-        case FrameKind::records: return "the sorted records";
-        case FrameKind::baseCase: return "a base case";
-        case FrameKind::joinStarts: return "a join starts";
-        case FrameKind::step: return "a step";
-        case FrameKind::tangents: return "the tangents found";
-        case FrameKind::joinFails: return "the join fails";
-        case FrameKind::relinked: return "the halves relinked";
-        case FrameKind::exactHull: return "the exact hull linked";
-        case FrameKind::leftOut: return "a range built, its joins left out";
-        case FrameKind::finalCheck: return "the final check";
-        case FrameKind::outline: return "the outline";
-    }
-    return "";
+// The frame kinds in FrameKind's order: the name the page knows each by,
+// and what its heading says.
+struct KindName {
+    FrameKind kind;
+    std::string_view name;
+    std::string_view text;
+};
+constexpr KindName frameKinds[] = {
+    {FrameKind::records, "records", "the sorted records"},
+    {FrameKind::baseCase, "baseCase", "a base case"},
+    {FrameKind::joinStarts, "joinStarts", "a join starts"},
+    {FrameKind::step, "step", "a step"},
+    {FrameKind::tangents, "tangents", "the tangents found"},
+    {FrameKind::joinFails, "joinFails", "the join fails"},
+    {FrameKind::relinked, "relinked", "the halves relinked"},
+    {FrameKind::exactHull, "exactHull", "the exact hull linked"},
+    {FrameKind::leftOut, "leftOut", "a range built, its joins left out"},
+    {FrameKind::finalCheck, "finalCheck", "the final check"},
+    {FrameKind::outline, "outline", "the outline"},
+};
+static_assert(std::size(frameKinds) == static_cast<std::size_t>(FrameKind::outline) + 1, "every kind has its name");
+static_assert([] {
+    for (std::size_t k = 0; k < std::size(frameKinds); ++k)
+        if (static_cast<std::size_t>(frameKinds[k].kind) != k) return false;
+    return true;
+}(), "the kinds are named in FrameKind's order, as the frames give them by number");
+
+// The numbers of a frame's string in their order, by the names the page
+// reads them by: the data's "format" names them from this table, so an
+// order changed here is read in its new order there.
+struct FrameField {
+    std::string_view name;
+    int64_t (*value)(const PageFrame&);
+};
+constexpr FrameField frameFields[] = {
+    {"kind", [](const PageFrame& f) -> int64_t { return static_cast<int64_t>(f.kind); }},
+    {"consoleEnd", [](const PageFrame& f) -> int64_t { return f.consoleEnd; }},
+    {"line", [](const PageFrame& f) -> int64_t { return static_cast<int64_t>(f.line); }},
+    {"range", [](const PageFrame& f) -> int64_t { return f.range; }},
+    {"leftCycle", [](const PageFrame& f) -> int64_t { return f.leftCycle; }},
+    {"rightCycle", [](const PageFrame& f) -> int64_t { return f.rightCycle; }},
+    {"upperLeft", [](const PageFrame& f) -> int64_t { return f.ends.upperLeft; }},
+    {"upperRight", [](const PageFrame& f) -> int64_t { return f.ends.upperRight; }},
+    {"lowerLeft", [](const PageFrame& f) -> int64_t { return f.ends.lowerLeft; }},
+    {"lowerRight", [](const PageFrame& f) -> int64_t { return f.ends.lowerRight; }},
+    {"end", [](const PageFrame& f) -> int64_t { return f.end; }},
+    {"fixed", [](const PageFrame& f) -> int64_t { return f.fixed; }},
+    {"from", [](const PageFrame& f) -> int64_t { return f.from; }},
+    {"to", [](const PageFrame& f) -> int64_t { return f.to; }},
+    {"prev", [](const PageFrame& f) -> int64_t { return f.prev; }},
+    {"next", [](const PageFrame& f) -> int64_t { return f.next; }},
+    {"code", [](const PageFrame& f) -> int64_t { return f.code; }},
+    {"action", [](const PageFrame& f) -> int64_t { return f.action; }},
+    {"steps", [](const PageFrame& f) -> int64_t { return f.steps; }},
+};
+// after the fields, as many as there are: the records cut off
+constexpr std::string_view frameRest = "cutOff";
+
+// A range as an array of its numbers, and a cycle, its records after its fields.
+struct RangeField {
+    std::string_view name;
+    int32_t PageRange::*value;
+};
+constexpr RangeField rangeFields[] = {
+    {"lo", &PageRange::lo}, {"hi", &PageRange::hi}, {"depth", &PageRange::depth}, {"parent", &PageRange::parent}};
+struct CycleField {
+    std::string_view name;
+    int32_t PageCycle::*value;
+};
+constexpr CycleField cycleFields[] = {{"from", &PageCycle::from}, {"until", &PageCycle::until}, {"range", &PageCycle::range}};
+constexpr std::string_view cycleRest = "records";
+
+// The names of the numbers above, in their order: the frame data says what
+// it holds, and a page that reads other names refuses it rather than draw
+// the wrong numbers. Arrays only, no object inside: same-output.sh cuts the
+// member out by a plain pattern to compare with builds that wrote none.
+void writeFormat(TextOut& out) {
+    const auto names = [&](const auto& table, std::string_view rest) {
+        out << '[';
+        for (const auto& field : table) {
+            if (&field != std::begin(table)) out << ',';
+            writeJsonString(out, field.name);
+        }
+        if (!rest.empty()) {
+            out << ',';
+            writeJsonString(out, rest);
+        }
+        out << ']';
+    };
+    out << "{\"frame\":";
+    names(frameFields, frameRest);
+    out << ",\"kind\":";
+    names(frameKinds, {});
+    out << ",\"range\":";
+    names(rangeFields, {});
+    out << ",\"cycle\":";
+    names(cycleFields, cycleRest);
+    out << '}';
 }
 
 // A frame as one string of its numbers, comma separated: its fields, then
@@ -92,17 +175,13 @@ std::string_view kindName(FrameKind kind) {
 // thousands of short strings far faster than as many arrays of numbers, and
 // the page reads the numbers of the few frames it shows.
 void frameString(TextOut& out, const PageFrame& f) {
-    const int64_t fields[] = {static_cast<int64_t>(f.kind), f.consoleEnd, static_cast<int64_t>(f.line), f.range,
-                              f.leftCycle, f.rightCycle, f.ends.upperLeft, f.ends.upperRight, f.ends.lowerLeft,
-                              f.ends.lowerRight, f.end, f.fixed, f.from, f.to, f.prev, f.next, f.code, f.action,
-                              f.steps};
     // formatted in one piece: the page's frames run to tens of thousands
-    char text[std::size(fields) * 21 + 1];
+    char text[std::size(frameFields) * 21 + 1];
     char* end = text;
     *end++ = '"';
-    for (const int64_t field : fields) {
+    for (const FrameField& field : frameFields) {
         if (end - text > 1) *end++ = ',';
-        end = std::to_chars(end, std::end(text), field).ptr;
+        end = std::to_chars(end, std::end(text), field.value(f)).ptr;
     }
     out << std::string_view(text, static_cast<std::size_t>(end - text));
     for (const int32_t record : f.cutOff) out << ',' << record;
@@ -140,7 +219,8 @@ void placedLabels(TextOut& out, const HullVertex* v, int32_t count, const Frame&
 void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
     const int32_t count = data.count;
     const Frame frame(count > 0 ? boxOf(v, 0, count - 1, true) : Box{0, 0, 0, 0}, pageCanvas);
-    out << "{\"count\":" << count << ",\"fullDepth\":" << data.fullDepth;
+    out << "{\"count\":" << count << ",\"fullDepth\":" << data.fullDepth << ",\"format\":";
+    writeFormat(out);
     out << ",\"view\":{\"width\":" << int32_t(pageCanvas.width) << ",\"height\":" << int32_t(pageCanvas.height)
         << ",\"centreX\":" << frame.centreX() << ",\"centreY\":" << frame.centreY() << ",\"scale\":" << frame.scale()
         << ",\"middle\":" << pageCanvas.top + (pageCanvas.height - pageCanvas.top - pageCanvas.bottom) / 2 << '}';
@@ -157,17 +237,17 @@ void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
     out << ",\"procedure\":";
     jsonArray(out, procedureLines, [&](int64_t k) { writeJsonString(out, procedureText(static_cast<ProcedureLine>(k))); });
     out << ",\"kinds\":";
-    jsonArray(out, static_cast<int64_t>(FrameKind::outline) + 1,
-              [&](int64_t k) { writeJsonString(out, kindName(static_cast<FrameKind>(k))); });
+    jsonArray(out, std::ssize(frameKinds), [&](int64_t k) { writeJsonString(out, frameKinds[k].text); });
     out << ",\"ranges\":";
     jsonArray(out, static_cast<int64_t>(data.ranges.size()), [&](int64_t k) {
         const PageRange& r = data.ranges[k];
-        out << '[' << r.lo << ',' << r.hi << ',' << r.depth << ',' << r.parent << ']';
+        for (const RangeField& field : rangeFields) out << (&field == rangeFields ? '[' : ',') << r.*field.value;
+        out << ']';
     });
     out << ",\"cycles\":";
     jsonArray(out, static_cast<int64_t>(data.cycles.size()), [&](int64_t k) {
         const PageCycle& c = data.cycles[k];
-        out << '[' << c.from << ',' << c.until << ',' << c.range;
+        for (const CycleField& field : cycleFields) out << (&field == cycleFields ? '[' : ',') << c.*field.value;
         for (const int32_t at : c.records) out << ',' << at;
         out << ']';
     });
