@@ -67,15 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string account;
     const BuildCensus census = takeCensus(v.data(), count);
     PictureBook pictures(census);
-    FrameRecorder frames = pictures.recorder();
+    FrameRecorder pictureFrames = pictures.recorder();
+    std::vector<HullVertex> copy = v;
     {
         TextOut out(account);
-        tellBuild(out, v.data(), count, frames);
+        tellBuild(out, v.data(), count, pictureFrames);
     }
-    const PageData page = frames.finish();
-    pictures.draw(v.data(), page, "fuzz");
+    pictures.draw(v.data(), pictureFrames.finish(), "fuzz");
     if (explain_checks::quotedTrace(account) != printed) fail("the account quotes another trace than the program prints");
     if (pictures.files().empty() || pictures.files().back().name != "index.html") fail("no index page");
+    // the page's own frames, within its budgets
+    FrameRecorder frames(census, pageDepth(census));
+    {
+        TextOut discarded;
+        tellBuild(discarded, copy.data(), count, frames);
+    }
+    const PageData page = frames.finish();
     if (page.frames.empty() || page.console != std::string(CountLine(count).text()) + printed) fail("the page holds another console");
     for (std::size_t k = 1; k < page.frames.size(); ++k)
         if (page.frames[k].consoleEnd < page.frames[k - 1].consoleEnd) fail("the console goes back between frames");

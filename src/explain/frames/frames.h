@@ -1,5 +1,9 @@
 #pragma once
 
+// The frames: the build as the page steps through it, one room over the account.
+//   1. frames.h, here: a frame per event with the account's lines for it,
+//      the ranges and the cycles (FrameRecorder, PageData)
+//   2. page_data.h: the frames written as the page's data (writePageData)
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -1,5 +1,13 @@
 #pragma once
 
+// The page of --html, as files built into the tool:
+//   1. page.html: the layout, with a {{name}} where each part goes
+//   2. page.css: its style; the marks' style comes before it (drawing/marks.h)
+//   3. page.js: draws the frame data and steps through it
+//   4. editor.js: the points moved, added and removed, shapes, files
+//   5. module/: the program's code compiled to WebAssembly (exports.cpp) and
+//      the script that calls it (builder.js)
+//   6. page_html.h, here: the page written with all of them inside (writePage)
 #include <string>
 #include <string_view>
 

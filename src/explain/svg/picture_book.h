@@ -1,5 +1,8 @@
 #pragma once
 
+// The pictures of --svg, drawn from the frames of the build.
+//   1. svg.h: one picture each of the records, a base case, a join, the outline
+//   2. picture_book.h, here: every picture from the frames, and index.html (PictureBook)
 #include <cstdint>
 #include <functional>
 #include <string>

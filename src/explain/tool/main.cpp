@@ -1,4 +1,8 @@
 // hullview-explain: the program's own build, told step by step.
+//   1. options.h: the command line and --help
+//   2. output_files.h: the page and the folder, written all or nothing
+//   3. main.cpp, here: read, sort, tell the account, then draw the pictures
+//      and write the page
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,9 @@
 #pragma once
 
+// The page's module: the program's own code, built for WebAssembly.
+//   1. page_build.h, here: what the page asks of it, natively the same (buildPage)
+//   2. exports.cpp: the module's functions, over its memory
+//   3. builder.js: the page's side, which calls them, in a worker
 #include <cstdint>
 #include <span>
 #include <string>
