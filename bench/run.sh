@@ -8,8 +8,12 @@
 # what fresh memory costs; the time per frame; and last the targets, each
 # with its measured value and whether it is met; then the page of
 # hullview-explain --html on 10^5 points in headless chromium: its open time
-# and time per step.
+# and time per step. With BEFORE=CHECKOUT, last: the same programs built
+# from another checkout (the commit before a change, say) timed against
+# these, taking turns: hullview's start-up, hullview-explain's account and
+# its pictures, and the page's rebuild after an edit.
 #   bench/run.sh [RUNS] [SIZES...]     default: 5 runs, 100000 1000000 10000000
+#   BEFORE=CHECKOUT bench/run.sh ...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
@@ -234,3 +238,42 @@ node "$root/bench/page_bench.mjs" "$build" 100000 300 | sed 's/^/  /'
 echo
 echo "the page's editor, a point dragged (bench/editor_drag_bench.mjs):"
 node "$root/bench/editor_drag_bench.mjs" "$build" | sed 's/^/  /'
+
+[[ -n "${BEFORE:-}" ]] || exit 0
+before_root=$(cd "$BEFORE" && pwd)
+before="$before_root/build-bench"
+cmake -S "$before_root" -B "$before" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHULLVIEW_BUILD_TESTS=OFF >/dev/null
+cmake --build "$before" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target hullview hullview-explain hullview-points >/dev/null
+echo
+echo "against the build of $BEFORE, $runs runs each, taking turns round by round; times in seconds,"
+echo "median [min-max]; now/before: this build's time over the other's in the same round, over the rounds."
+printf '  %-34s %-24s %-24s %s\n' "" now_s before_s now/before
+# versus LABEL DIR CMD ARGS... -- CMD ARGS...: one line of the two side by side
+versus() {
+  local label=$1 dir=$2
+  shift 2
+  mapfile -t r < <("$measure" "$runs" "$dir" -- "$@")
+  [[ ${#r[@]} -eq 2 ]] || { echo "measure_run failed: $label" >&2; exit 1; }
+  awk -v label="$label" -v all="${r[0]} ${r[1]}" '
+    function cell(m, lo, hi) { return sprintf("%.3f [%.3f-%.3f]", m, lo, hi) }
+    BEGIN { split(all, f, " ")
+      # the ratios are the first command'"'"'s time over the second'"'"'s: now over before
+      printf "  %-34s %-24s %-24s %.3f [%.3f-%.3f]\n", label, cell(f[1], f[2], f[3]), cell(f[8], f[9], f[10]), f[12], f[13], f[14] }'
+}
+for kind in uniform circle; do
+  for n in "${sizes[@]}"; do
+    versus "hullview, $kind $n" "$data/$kind-$n" "$program" -- "$before/src/driver/hullview"
+  done
+done
+for n in "${sizes[@]}"; do
+  [[ $n -le 1000000 ]] || continue
+  dir="$data/uniform-$n"
+  versus "hullview-explain, uniform $n" "$dir" "$build/src/explain/hullview-explain" koord.txt -- \
+    "$before/src/explain/hullview-explain" koord.txt
+  versus "hullview-explain --svg, uniform $n" "$dir" "$build/src/explain/hullview-explain" koord.txt --svg "$dir/svg-now" -- \
+    "$before/src/explain/hullview-explain" koord.txt --svg "$dir/svg-before"
+  rm -rf "$dir/svg-now" "$dir/svg-before"
+done
+echo "the page's rebuild after an edit (bench/page_rebuild_bench.mjs), now, then before:"
+node "$root/bench/page_rebuild_bench.mjs" "$build" | sed 's/^/  now:    /'
+node "$root/bench/page_rebuild_bench.mjs" "$before" | sed 's/^/  before: /'
