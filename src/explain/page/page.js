@@ -6,21 +6,45 @@
 
 const HullviewPage = (() => {
   const SVG = 'http://www.w3.org/2000/svg';
-  // the fields of a frame, in the order the tool writes them (page.cpp)
-  const F = {
-    kind: 0, consoleEnd: 1, line: 2, range: 3, leftCycle: 4, rightCycle: 5,
-    upperLeft: 6, upperRight: 7, lowerLeft: 8, lowerRight: 9,
-    end: 10, fixed: 11, from: 12, to: 13, prev: 14, next: 15, code: 16, action: 17, steps: 18, cutOff: 19,
-  };
-  // frame kinds that begin a join, for Page Up and Page Down (FrameKind in frames.h)
-  const KIND = { joinStarts: 2, step: 3, tangents: 4, joinFails: 5, relinked: 6, exactHull: 7, leftOut: 8, finalCheck: 9 };
   const CONSOLE_BLOCK = 4096;  // bytes of console per block of lines, about
-  // A frame's numbers from its string (frameString in page.cpp): the fields
-  // in the order of F, the records cut off as the last.
-  function frameNumbers(text) {
-    const numbers = text.split(',').map(Number);
-    numbers.push(numbers.splice(F.cutOff));
-    return numbers;
+
+  // The numbers of the frame data are read by the names its "format" gives
+  // them, in its order (the tables of page_data.cpp): the names of a frame's
+  // fields, of the frame kinds (by their number), of a range's and a cycle's
+  // fields. Data that names one this page does not know, or lacks one it
+  // draws by, is refused, rather than drawn from the wrong numbers.
+  class Refused extends Error {}
+  const READ = {
+    // `rest`: the last, as many numbers as are left
+    frame: {
+      what: 'field', rest: 'cutOff', knows: ['code', 'action'],
+      needs: ['kind', 'consoleEnd', 'line', 'range', 'leftCycle', 'rightCycle', 'upperLeft', 'upperRight', 'lowerLeft', 'lowerRight',
+        'end', 'fixed', 'from', 'to', 'prev', 'next', 'steps', 'cutOff'],
+    },
+    kind: {
+      what: 'frame kind', knows: ['records', 'baseCase', 'outline'],
+      needs: ['joinStarts', 'step', 'tangents', 'joinFails', 'relinked', 'exactHull', 'leftOut', 'finalCheck'],
+    },
+    range: { what: 'range field', needs: ['lo', 'hi', 'depth', 'parent'] },
+    cycle: { what: 'cycle field', rest: 'records', knows: ['range'], needs: ['from', 'until', 'records'] },
+  };
+  // For each part of the format, each name's place; throws Refused.
+  function readFormat(format) {
+    const places = {};
+    for (const [part, { what, rest, knows = [], needs }] of Object.entries(READ)) {
+      const names = format?.[part];
+      if (!Array.isArray(names)) throw new Refused(`the frame data does not name the ${what}s it holds`);
+      const place = Object.create(null);
+      names.forEach((name, k) => {
+        if (!needs.includes(name) && !knows.includes(name)) throw new Refused(`the frame data names a ${what} '${name}' this page does not know`);
+        if (name in place) throw new Refused(`the frame data names the ${what} '${name}' twice`);
+        place[name] = k;
+      });
+      for (const name of needs) if (!(name in place)) throw new Refused(`the frame data lacks the ${what} '${name}' this page needs`);
+      if (rest && place[rest] !== names.length - 1) throw new Refused(`the frame data puts the ${what} '${rest}' before others, which this page reads as the last`);
+      places[part] = place;
+    }
+    return places;
   }
 
   const $ = (id) => document.getElementById(id);
@@ -55,7 +79,16 @@ const HullviewPage = (() => {
   // chosen by go(). Returns what the controls step through. `frame`, when
   // given, is a view to draw in instead of the data's own (the editor keeps
   // one while a drag lasts).
-  function draw(data, frame = null) {
+  function draw(data, format, frame = null) {
+    // the places of a frame's fields, the kinds' numbers, the places of a range's and a cycle's fields
+    const { frame: F, kind: KIND, range: R, cycle: C } = format;
+    // A frame's numbers from its string (frameString): the fields in the
+    // places of F, the records cut off, in one array, as the last.
+    function frameNumbers(text) {
+      const numbers = text.split(',').map(Number);
+      numbers.push(numbers.splice(F.cutOff));
+      return numbers;
+    }
     const frames = data.frames;
     const last = frames.length - 1;
     const view = frame ?? data.view;
@@ -106,13 +139,13 @@ const HullviewPage = (() => {
         return item;
       });
     });
-    const rangeRects = kept('ranges', [data.count, data.ranges], () => {
+    const rangeRects = kept('ranges', [data.count, R, data.ranges], () => {
       const map = $('recursion');
       map.replaceChildren();
-      const depths = Math.max(1, ...data.ranges.map((r) => r[2] + 1));
+      const depths = Math.max(1, ...data.ranges.map((r) => r[R.depth] + 1));
       map.setAttribute('viewBox', `0 0 1000 ${depths * 10}`);
       const count = Math.max(1, data.count);
-      return data.ranges.map(([lo, hi, depth]) => {
+      return data.ranges.map(({ [R.lo]: lo, [R.hi]: hi, [R.depth]: depth }) => {
         const rect = make('rect', { x: (lo / count) * 1000, y: depth * 10, width: ((hi - lo + 1) / count) * 1000, height: 9 });
         const title = make('title');
         title.textContent = `records ${lo}..${hi}, depth ${depth}`;
@@ -170,12 +203,12 @@ const HullviewPage = (() => {
     function cyclePath(id) {
       const cycle = data.cycles[id];
       const points = [];
-      for (let k = 3; k < cycle.length; ++k) if (drawn(cycle[k])) points.push(at(cycle[k]));
+      for (let k = C.records; k < cycle.length; ++k) if (drawn(cycle[k])) points.push(at(cycle[k]));
       return make('path', { d: points.length ? `M${points.join('L')}Z` : '', class: 'cycle' });
     }
     function showCycles(k, frame) {
       for (let id = 0; id < data.cycles.length; ++id) {
-        const [from, until] = data.cycles[id];
+        const { [C.from]: from, [C.until]: until } = data.cycles[id];
         const live = from <= k && k < until;
         const path = cyclePaths.get(id);
         if (live && !path) {
@@ -191,7 +224,7 @@ const HullviewPage = (() => {
         let name = 'cycle';
         if (id === frame[F.leftCycle]) name += ' left';
         else if (id === frame[F.rightCycle]) name += ' right';
-        else if (data.cycles[id][0] === k) name += frame[F.kind] === KIND.exactHull ? ' exact' : ' new';
+        else if (data.cycles[id][C.from] === k) name += frame[F.kind] === KIND.exactHull ? ' exact' : ' new';
         if (path.getAttribute('class') !== name) path.setAttribute('class', name);
       }
     }
@@ -245,7 +278,7 @@ const HullviewPage = (() => {
     function showRange(range) {
       for (const rect of marked) { rect.removeAttribute('class'); rect.removeAttribute('aria-current'); }
       marked = [];
-      for (let r = range, first = true; r >= 0; r = data.ranges[r][3], first = false) {
+      for (let r = range, first = true; r >= 0; r = data.ranges[r][R.parent], first = false) {
         const rect = rangeRects[r];
         rect.setAttribute('class', first ? 'current' : 'open');
         if (first) rect.setAttribute('aria-current', 'true');
@@ -271,7 +304,7 @@ const HullviewPage = (() => {
       if (markedLine) markedLine.setAttribute('aria-current', 'step');
       const range = data.ranges[frame[F.range]];
       const bound = frame[F.steps] > 0 ? `, its search cut off after ${frame[F.steps]} steps` : '';
-      $('kind').textContent = data.kinds[frame[F.kind]] + (range ? `: records ${range[0]}..${range[1]}` : '') + bound;
+      $('kind').textContent = data.kinds[frame[F.kind]] + (range ? `: records ${range[R.lo]}..${range[R.hi]}` : '') + bound;
       $('frame').textContent = `${k + 1} of ${frames.length}`;
       scrubber.value = String(k + 1);
       // scrolled last, once everything is written: one layout, not one per box
@@ -291,8 +324,10 @@ const HullviewPage = (() => {
     }
 
     const joinStarts = [];
+    // the kind of every frame: the first number, where it is first, read without splitting tens of thousands of strings
+    const kindOf = F.kind === 0 ? (text) => parseInt(text, 10) : (text) => frameNumbers(text)[F.kind];
     frames.forEach((frame, k) => {
-      const kind = parseInt(frame, 10);  // the first number, F.kind
+      const kind = kindOf(frame);
       if (kind === KIND.joinStarts || kind === KIND.leftOut || kind === KIND.finalCheck) joinStarts.push(k);
     });
     // the record within 8 units of (x, y) in the picture's units, the nearest; -1 if none
@@ -392,17 +427,19 @@ const HullviewPage = (() => {
 
   // Shows `data`, a PageData object, in place of what was shown: the frame
   // the address names for the first data the page shows, the last frame
-  // (the finished hull, the whole console) for every later one.
+  // (the finished hull, the whole console) for every later one. Data whose
+  // format the page cannot read throws Refused, and what was shown stays.
   function showData(data, frame = null) {
+    const format = readFormat(data.format);
     pause();
     const first = shown === null;
-    shown = draw(data, frame);
+    shown = draw(data, format, frame);
     shown.go(first ? fromHash() : shown.last);
     document.documentElement.dataset.shown = String(Number(document.documentElement.dataset.shown || 0) + 1);
     return shown;
   }
 
-  return { show: showData, pictureX, pictureY, planeX, planeY };
+  return { show: showData, Refused, pictureX, pictureY, planeX, planeY };
 })();
 
 // The points: #points holds the koord.txt text, which the tool wrote into
@@ -435,7 +472,13 @@ const HullviewPoints = (() => {
       settle('too-large', `Too large for the page: ${result.tooLarge}. The picture is of the last points it could show.`);
       return result;
     }
-    HullviewPage.show(result.data, frame);
+    try {
+      HullviewPage.show(result.data, frame);
+    } catch (error) {
+      if (!(error instanceof HullviewPage.Refused)) throw error;
+      settle('refused', `Not shown: ${error.message}. The picture is of the last points it could show.`);
+      return { ...result, refused: error.message };
+    }
     settle('done', readText(result.read));
     // for the editor: what was read from which text, and the frame it is drawn in
     document.dispatchEvent(new CustomEvent('points-shown', { detail: { text, result, view: frame ?? result.data.view } }));
