@@ -303,3 +303,115 @@ test('each frame crosses out the records its account says are cut off, and no ot
     work.remove();
   }
 });
+
+// What the page shows in each of its frames, stepped through by the object
+// HullviewPage.show returns, and where Page Down goes from there: the marks
+// hidden only as hidden, for they keep what they last showed.
+const everyFrame = (shown) => {
+  const frames = [];
+  for (let k = 0; k < shown.frames; ++k) {
+    shown.go(k);
+    const marks = [...document.querySelector('#picture svg.moving').children]
+      .map((mark) => (mark.hasAttribute('hidden') ? `${mark.tagName} hidden` : mark.outerHTML));
+    frames.push(['kind', 'account', 'console', 'recursion'].map((id) => document.getElementById(id).innerHTML).concat(marks, shown.nextJoin()));
+  }
+  return frames;
+};
+
+test('the frame data is read by the names of its format: in another order it draws the same', async () => {
+  const work = scratch();
+  try {
+    const koord = readFileSync(join(sourceDir, 'examples/eleven-points/koord.txt'), 'latin1');
+    const { page: file } = makePage(tools.explain, work.dir, koord);
+    const { page, problems } = await open(browser, file);
+    const [asWritten, reordered] = await page.evaluate(async (koord, everyFrame) => {
+      const frames = new Function(`return ${everyFrame}`)();
+      const { data } = await HullviewBuilder.build(koord);
+      const asWritten = frames(HullviewPage.show(data));
+      // every part in reverse, but for the numbers that run to the end
+      const { format } = data;
+      const last = (names, rest) => [...names.filter((name) => name !== rest).reverse(), rest];
+      const order = (names, wanted) => wanted.map((name) => names.indexOf(name));
+      const frameOrder = order(format.frame, last(format.frame, 'cutOff').slice(0, -1));
+      const cycleOrder = order(format.cycle, last(format.cycle, 'records').slice(0, -1));
+      const rangeOrder = order(format.range, [...format.range].reverse());
+      const kinds = format.kind.length;
+      const kindAt = frameOrder.indexOf(format.frame.indexOf('kind'));
+      const reordered = {
+        ...data,
+        format: { frame: last(format.frame, 'cutOff'), kind: [...format.kind].reverse(), range: [...format.range].reverse(), cycle: last(format.cycle, 'records') },
+        kinds: [...data.kinds].reverse(),
+        frames: data.frames.map((text) => {
+          const numbers = text.split(',');
+          const fields = frameOrder.map((k) => numbers[k]).concat(numbers.slice(format.frame.length - 1));
+          fields[kindAt] = String(kinds - 1 - Number(fields[kindAt]));
+          return fields.join(',');
+        }),
+        ranges: data.ranges.map((range) => rangeOrder.map((k) => range[k])),
+        cycles: data.cycles.map((cycle) => cycleOrder.map((k) => cycle[k]).concat(cycle.slice(format.cycle.length - 1))),
+      };
+      return [asWritten, frames(HullviewPage.show(reordered))];
+    }, koord, everyFrame.toString());
+    assert.ok(asWritten.length > 30, `${asWritten.length} frames`);
+    assert.ok(asWritten.some(([kind]) => kind.startsWith('a step')) && asWritten.some(([kind]) => kind.startsWith('the halves relinked')));
+    for (let k = 0; k < asWritten.length; ++k) assert.deepEqual(reordered[k], asWritten[k], `frame ${k + 1}`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    work.remove();
+  }
+});
+
+test('frame data naming a field or a kind the page does not know is refused, and not drawn', async () => {
+  const work = scratch();
+  try {
+    const koord = readFileSync(join(sourceDir, 'examples/eleven-points/koord.txt'), 'latin1');
+    const { page: file } = makePage(tools.explain, work.dir, koord);
+    const { page, problems } = await open(browser, file);
+    const shown = () => page.evaluate(() => ({
+      status: document.getElementById('read-status').textContent,
+      state: document.getElementById('read-status').dataset.state,
+      ...Object.fromEntries(['picture', 'frame', 'console', 'kind', 'account'].map((id) => [id, document.getElementById(id).innerHTML])),
+    }));
+    // built from the module as always, one name of its format renamed (or, to null, left out)
+    const renamed = (text, part, from, to) => page.evaluate(async (text, part, from, to) => {
+      const build = HullviewBuilder.build;
+      HullviewBuilder.build = async (text) => {
+        const result = await build(text);
+        const names = result.data.format[part];
+        names.splice(names.indexOf(from), 1, ...(to === null ? [] : [to]));
+        return result;
+      };
+      try {
+        await HullviewPoints.rebuild(text);
+      } finally {
+        HullviewBuilder.build = build;
+      }
+    }, text, part, from, to);
+    const before = await shown();
+    assert.equal(before.status, '11 points read');
+    const other = '0 0\n4 0\n4 3\n0 3\n2 1\n';
+    for (const [part, from, to, message] of [
+      ['frame', 'steps', 'frob', "the frame data names a field 'frob' this page does not know"],
+      ['frame', 'kind', 'sort', "the frame data names a field 'sort' this page does not know"],
+      ['kind', 'step', 'stride', "the frame data names a frame kind 'stride' this page does not know"],
+      ['frame', 'steps', null, "the frame data lacks the field 'steps' this page needs"],
+      ['range', 'hi', 'lo', "the frame data names the range field 'lo' twice"],
+    ]) {
+      await renamed(other, part, from, to);
+      const now = await shown();
+      assert.equal(now.state, 'refused', `${part} ${from}`);
+      assert.equal(now.status, `Not shown: ${message}. The picture is of the last points it could show.`);
+      for (const id of ['picture', 'frame', 'console', 'kind', 'account']) assert.equal(now[id], before[id], `${part} ${from}: #${id} is as it was`);
+    }
+    // the same text with its format as written is drawn
+    await page.evaluate((text) => HullviewPoints.rebuild(text), other);
+    const after = await shown();
+    assert.equal(after.status, '5 points read');
+    assert.notEqual(after.picture, before.picture);
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    work.remove();
+  }
+});
