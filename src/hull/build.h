@@ -6,12 +6,12 @@
 #include "hull/hull_vertex.h"
 #include "hull/observer.h"
 // The convex hull of the vertex array by divide and conquer, as it runs:
-#include "hull/sort.h"        // 1. sort: x ascending, then y (sortVertices, compareVertices)
-#include "hull/recursion.h"   // 2. build a range: its halves, then their join (buildRange)
-#include "hull/base_cases.h"  // 3. base cases: two or three records linked directly (linkPair, linkTriple)
-#include "hull/join.h"        // 4. join: the tangent searches, step by step, and the relinking (joinHulls)
-#include "hull/exact_hull.h"  // 5. a failed join: its range linked as its exact hull (linkExactHull)
-                              // 6. the final check: the outline against the exact hull (outlineKeepsEveryCorner)
+#include "hull/sort.h"               // 1. sort: x ascending, then y (sortVertices, compareVertices)
+#include "hull/recursion.h"          // 2. build a range: its halves, then their join (buildRange)
+#include "hull/base_cases.h"         // 3. base cases: two or three records linked directly (linkPair, linkTriple)
+#include "hull/join.h"               // 4. join: the tangent searches, step by step, and the relinking (joinHulls)
+#include "hull/exact/exact_hull.h"   // 5. a failed join: its range linked as its exact hull (linkExactHull)
+#include "hull/exact/final_check.h"  // 6. the final check: the outline against the exact hull (outlineKeepsEveryCorner)
 
 // Links records lo..hi (inclusive, sorted by compareVertices, at least two) into
 // one closed cycle through lo and hi: next counter-clockwise, prev its reverse,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hull/cycle.h"
-#include "hull/exact_hull.h"
+#include "hull/exact/exact_hull.h"
 #include "hull/hull_vertex.h"
 #include "hull/observer.h"
 #include "hull/steps.h"

@@ -1,4 +1,4 @@
-#include "hull/exact_orientation.h"
+#include "hull/exact/exact_orientation.h"
 
 namespace orientation_detail {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "hull/exact_orientation.h"
+#include "hull/exact/exact_orientation.h"
 #include "hull/hull_vertex.h"
 
 namespace monotone_chain {

@@ -1,9 +1,9 @@
-#include "hull/exact_hull.h"
+#include "hull/exact/exact_hull.h"
 
 #include <cstdint>
 
-#include "hull/exact_orientation.h"
-#include "hull/monotone_chain.h"
+#include "hull/exact/exact_orientation.h"
+#include "hull/exact/monotone_chain.h"
 
 namespace {
 

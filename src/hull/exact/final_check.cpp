@@ -1,4 +1,4 @@
-#include "hull/final_check.h"
+#include "hull/exact/final_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "hull/cycle.h"
-#include "hull/exact_orientation.h"
-#include "hull/monotone_chain.h"
+#include "hull/exact/exact_orientation.h"
+#include "hull/exact/monotone_chain.h"
 
 namespace {
 

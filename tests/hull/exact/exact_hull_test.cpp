@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "hull/exact_hull.h"
-#include "hull/exact_orientation.h"
-#include "hull/final_check.h"
+#include "hull/exact/exact_hull.h"
+#include "hull/exact/exact_orientation.h"
+#include "hull/exact/final_check.h"
 #include "support/hull_checks.h"
 #include "support/exact_reference.h"
 

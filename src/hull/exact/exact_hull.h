@@ -5,7 +5,7 @@
 #include "hull/hull_vertex.h"
 // The final check against this exact hull comes with it: whoever links
 // with the one uses the other.
-#include "hull/final_check.h"
+#include "hull/exact/final_check.h"
 
 // The exact convex hull, for where the tangent walk cannot be trusted.
 // "Corner" means a strict corner of the true convex hull of the records'
