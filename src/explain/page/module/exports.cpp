@@ -4,6 +4,7 @@
 // out as the bytes of hv_answer, kept until the next call.
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,15 @@
 #define HV_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
 namespace {
+
+// libc++ without exceptions has a failed operator new return null, and the
+// code that asked would write through it, into whatever lies at the bottom
+// of memory: the module traps at the failure instead, and the page makes
+// its instance anew (builder.js).
+[[maybe_unused]] const bool newTraps = [] {
+    std::set_new_handler([] { __builtin_trap(); });
+    return true;
+}();
 
 std::string answer;
 int32_t pairsRead = 0;

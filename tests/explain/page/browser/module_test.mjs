@@ -4,7 +4,8 @@
 // read lies are those of the same code built natively (page_build_tool), in
 // UTF-16 units of the text, and its console is the
 // real hullview's; hullview-points' shapes come out as the program writes
-// them; and a text too large for a page says so.
+// them; a text too large for a page says so, and so does a build that runs
+// the module out of memory.
 //   node module_test.mjs BUILD_DIR SOURCE_DIR
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -17,8 +18,10 @@ import { randomTexts } from './texts.mjs';
 const [buildDir, sourceDir] = process.argv.slice(2);
 const tools = programs(buildDir);
 const nativeBuild = join(buildDir, 'tests/explain/page/page_build_tool');
-const hullviewModule = new Function(`${readFileSync(join(sourceDir, 'src/explain/page/module/builder.js'), 'utf8')}\nreturn hullviewModule;`)();
-const module = hullviewModule(new WebAssembly.Module(readFileSync(join(buildDir, 'src/explain/page/module/hullview.wasm'))));
+const builderJs = join(sourceDir, 'src/explain/page/module/builder.js');
+const moduleWasm = join(buildDir, 'src/explain/page/module/hullview.wasm');
+const hullviewModule = new Function(`${readFileSync(builderJs, 'utf8')}\nreturn hullviewModule;`)();
+const module = hullviewModule(new WebAssembly.Module(readFileSync(moduleWasm)));
 
 // What the native build of the same code answers for `text`.
 function native(dir, text) {
@@ -125,4 +128,36 @@ test('a text too large for a page says so, and the module builds on after it', (
   assert.equal(module.build(' '.repeat(64 * 1048576 - 3) + '1 2').read.pairs, 1, 'at the limit the text is read');
   assert.equal(module.build('1 1\n'.repeat(1000000)).read.pairs, 1000000, 'a page holds its most points');
   assert.equal(module.build('1 2 3 4').read.pairs, 2);
+});
+
+test('memory running out traps the module at the allocation that failed, and the next build has the memory again', () => {
+  // in a node whose WebAssembly memories grow to 8 MiB at most: 100,000
+  // points are read, and their frames do not fit; then 1,000 points, which
+  // take some 5 MiB. Each call of hv_build that traps says how.
+  const work = scratch();
+  try {
+    writeFileSync(join(work.dir, 'many.txt'), points(tools.points, 'uniform', 100000, 3));
+    writeFileSync(join(work.dir, 'next.txt'), points(tools.points, 'uniform', 1000, 3));
+    const child = spawnSync(process.execPath, ['--wasm-max-mem-pages=128', '-e', `
+      const { readFileSync } = require('node:fs');
+      const [builder, wasm, many, next] = process.argv.slice(1);
+      const traps = [];
+      const Instance = WebAssembly.Instance;
+      WebAssembly.Instance = function (compiled, imports) {
+        const made = new Instance(compiled, imports);
+        const hv_build = (...args) => {
+          try { return made.exports.hv_build(...args); } catch (error) { traps.push(error.message); throw error; }
+        };
+        return { exports: { ...made.exports, hv_build } };
+      };
+      const module = new Function(readFileSync(builder, 'utf8') + '\\nreturn hullviewModule;')()(new WebAssembly.Module(readFileSync(wasm)));
+      const built = [many, next].map((file) => module.build(readFileSync(file, 'latin1')));
+      console.log(JSON.stringify({ built: built.map((result) => result.tooLarge ?? result.read.pairs), traps }));
+    `, builderJs, moduleWasm, join(work.dir, 'many.txt'), join(work.dir, 'next.txt')], { encoding: 'utf8' });
+    assert.equal(child.status, 0, child.stderr);
+    // a trap where new failed, not a write through the null it gives without exceptions
+    assert.deepEqual(JSON.parse(child.stdout), { built: ['the points need more memory than the page can have', 1000], traps: ['unreachable'] });
+  } finally {
+    work.remove();
+  }
 });
