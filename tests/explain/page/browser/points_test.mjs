@@ -4,14 +4,16 @@
 // ones), End then shows in #console exactly what hullview prints for that
 // text, and #read-status says how many points were read and where reading
 // stopped, as the program's own reader (built natively) stopped. A text too
-// large for the page says so and keeps the text and the last picture.
+// large for the page says so and keeps the text and the last picture, and
+// so does a build that runs the page's module out of memory, after which
+// the next one builds.
 //   node points_test.mjs BUILD_DIR SOURCE_DIR
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { spawnSync } from 'node:child_process';
-import { programs, scratch, programConsole, makePage, launch, open } from './support.mjs';
+import { programs, scratch, programConsole, makePage, points, launch, open } from './support.mjs';
 import { randomTexts } from './texts.mjs';
 
 const [buildDir, sourceDir] = process.argv.slice(2);
@@ -123,6 +125,42 @@ test('a text too large for the page says so, and keeps the text and the last pic
     await page.close();
   } finally {
     work.remove();
+  }
+});
+
+test('a build that runs the module out of memory says so, and the next one builds', async () => {
+  // a browser whose WebAssembly memories grow to 8 MiB at most: the page's
+  // module starts at about 1 MiB, and 1,000 points take it to some 5 MiB
+  const small = await launch('chromium', ['--js-flags=--wasm-max-mem-pages=128']);
+  const work = scratch();
+  try {
+    const koord = readFileSync(join(sourceDir, 'examples/eleven-points/koord.txt'), 'latin1');
+    const { page: file } = makePage(tools.explain, work.dir, koord);
+    const { page, problems } = await open(small, file);
+    const before = await shown(page, koord);
+    assert.equal(before.status, '11 points read');
+    const picture = () => page.$eval('#picture', (element) => element.innerHTML);
+    const drawn = await picture();
+    // read within the memory, but their frames need some 40 MiB: an
+    // allocation fails in the middle of the build, and the module traps
+    const many = points(tools.points, 'uniform', 100000, 3);
+    const now = await shown(page, many);
+    assert.equal(now.state, 'too-large');
+    assert.equal(now.status, 'Too large for the page: the points need more memory than the page can have. ' +
+      'The picture is of the last points it could show.');
+    assert.ok(now.points === many, 'the text is kept');
+    assert.equal(now.console, before.console, 'the console of the last points shown');
+    assert.equal(await picture(), drawn, 'the picture of the last points shown');
+    // the next build has the memory the trapped one held
+    const next = points(tools.points, 'uniform', 1000, 3);
+    const after = await shown(page, next);
+    assert.equal(after.status, '1,000 points read');
+    assert.equal(after.console, programConsole(tools.hullview, work.dir, next));
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    work.remove();
+    await small.close();
   }
 });
 
