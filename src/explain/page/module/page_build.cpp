@@ -22,18 +22,24 @@ namespace {
 
 // The frame data as JSON, through TextOut's own buffer: a few large appends
 // instead of one for every number and comma.
-std::string pageDataJson(const HullVertex* v, const PageData& data) {
+// The PageData as JSON, into `json`; false when memory ran out on the way
+// (the stream's writes fail then), so that no cut-off data is ever shown.
+bool pageDataJson(const HullVertex* v, const PageData& data, std::string& json) {
     char* bytes = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&bytes, &size);
-    if (stream == nullptr) return {};
+    if (stream == nullptr) return false;
+    bool written;
     {
-        TextOut json(stream);
-        writePageData(json, v, data);
+        TextOut out(stream);
+        writePageData(out, v, data);
+        written = out.flush();
     }
-    std::fclose(stream);
+    written = std::fclose(stream) == 0 && written;
     const std::unique_ptr<char, decltype(&std::free)> owner(bytes, &std::free);
-    return std::string(bytes, size);
+    if (!written) return false;
+    json.assign(bytes, size);
+    return true;
 }
 
 // The `count` pairs of `koord` and where they lie, read again by the same
@@ -87,7 +93,7 @@ PageBuild buildPage(std::string_view koord) {
     FrameRecorder frames(census, pageDepth(census));
     TextOut account;  // the frames take their lines of it; the rest is not wanted
     tellBuild(account, v, count, frames);
-    build.json = pageDataJson(v, frames.finish());
+    if (!pageDataJson(v, frames.finish(), build.json)) build.result = PageBuildResult::outOfMemory;
     return build;
 }
 

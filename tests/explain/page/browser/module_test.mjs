@@ -161,3 +161,32 @@ test('memory running out traps the module at the allocation that failed, and the
     work.remove();
   }
 });
+
+test('wherever memory runs out, a build is whole or says it ran out: never cut-off frame data', () => {
+  // 3,000 points in memories of 104 to 248 pages of 64 KiB: some run out
+  // while the frame data is written, which must not pass for a build, and
+  // the last ones have room for all of it
+  const work = scratch();
+  try {
+    writeFileSync(join(work.dir, 'points.txt'), points(tools.points, 'uniform', 3000, 3));
+    const outcomes = new Set();
+    for (let pages = 104; pages <= 248; pages += 8) {
+      const child = spawnSync(process.execPath, [`--wasm-max-mem-pages=${pages}`, '-e', `
+        const { readFileSync } = require('node:fs');
+        const [builder, wasm, file] = process.argv.slice(1);
+        const module = new Function(readFileSync(builder, 'utf8') + '\\nreturn hullviewModule;')()(new WebAssembly.Module(readFileSync(wasm)));
+        const result = module.build(readFileSync(file, 'latin1'));
+        if (result.tooLarge) { console.log(JSON.stringify({ tooLarge: result.tooLarge })); process.exit(0); }
+        const data = JSON.parse(new TextDecoder().decode(result.json));
+        console.log(JSON.stringify({ frames: data.frames.length }));
+      `, builderJs, moduleWasm, join(work.dir, 'points.txt')], { encoding: 'utf8' });
+      assert.equal(child.status, 0, `${pages} pages: ${child.stderr}`);
+      const outcome = JSON.parse(child.stdout);
+      if (outcome.tooLarge) assert.equal(outcome.tooLarge, 'the points need more memory than the page can have', `${pages} pages`);
+      outcomes.add(outcome.tooLarge ? 'out of memory' : 'built');
+    }
+    assert.deepEqual([...outcomes].sort(), ['built', 'out of memory'], 'the sweep reaches both sides');
+  } finally {
+    work.remove();
+  }
+});
