@@ -38,19 +38,19 @@ struct Stroke {
 };
 
 namespace marks {
-// a join's halves as the join found them: broad and pale, so that the
-// walks along their edges stay readable on them
-inline constexpr Stroke leftHalf{colors::leftHalf, 7, {}, 0.35};
-inline constexpr Stroke rightHalf{colors::rightHalf, 7, "14 6", 0.45};
+// a join's halves as the join found them: broad and a little pale, so that
+// the walks along their edges stay readable on them
+inline constexpr Stroke leftHalf{colors::leftHalf, 5, {}, 0.6};
+inline constexpr Stroke rightHalf{colors::rightHalf, 5, "12 5", 0.75};
 // a cycle just linked: a base case's, a join's, the outline
-inline constexpr Stroke newCycle{colors::outlineEdge, 2};
+inline constexpr Stroke newCycle{colors::outlineEdge, 2.5};
 // the links of the ranges not in play (the page)
 inline constexpr Stroke otherLinks{colors::otherLinks, 1};
 // an exact hull that replaces a walk's outline
-inline constexpr Stroke exactHull{colors::tangentEnd, 3, "9 4"};
+inline constexpr Stroke exactHull{colors::tangentEnd, 3, "10 4 2 4"};
 // each move of an end, an arrow from where it was to where it went
-inline constexpr Stroke upperMove{colors::upperWalk, 1.5};
-inline constexpr Stroke lowerMove{colors::lowerWalk, 1.5, "5 3"};
+inline constexpr Stroke upperMove{colors::upperWalk, 2.5};
+inline constexpr Stroke lowerMove{colors::lowerWalk, 2.5, "5 3"};
 // the tangents as they stand during the search (the page), and as found (--svg)
 inline constexpr Stroke upperTangent{colors::upperWalk, 2};
 inline constexpr Stroke lowerTangent{colors::lowerWalk, 2, "7 4"};

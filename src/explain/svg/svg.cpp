@@ -252,7 +252,7 @@ void writeJoinSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPi
             label(out, *spot, move.number, isUpper(move.end) ? upperWalk : lowerWalk);
     }
     legend(out, "halves: left blue, right orange dashed; walks: upper green, lower purple dashed" + strideNote(stride),
-           p.failed ? "squares, dashed: the exact hull that replaces the outline; crossed: cut off"
+           p.failed ? "squares, dash-dot: the exact hull that replaces the outline; crossed: cut off"
                     : "tangents vermillion, their ends squares; crossed: cut off");
     end(out);
 }
