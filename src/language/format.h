@@ -1,0 +1,85 @@
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+// A message's text with its values put in: "{0}", "{1}", ... in the text
+// stand for the values, in whatever order the language wants them; "{{"
+// is a "{" and "}}" a "}". Numbers are written as the account writes them (to_chars: the
+// shortest that reads back, a '.' before the decimals whatever the locale).
+namespace language {
+
+namespace format_detail {
+
+// What format() writes into: a string, numbers by to_chars.
+struct StringOut {
+    std::string& text;
+    StringOut& operator<<(std::string_view piece) {
+        text.append(piece);
+        return *this;
+    }
+    StringOut& operator<<(char c) {
+        text.push_back(c);
+        return *this;
+    }
+    template <typename T>
+        requires std::is_arithmetic_v<T>
+    StringOut& operator<<(T value) {
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+    }
+};
+
+template <typename Out, typename... Args>
+void writeArgument(Out& out, std::size_t index, const Args&... args) {
+    std::size_t k = 0;
+    ((k++ == index ? (void)(out << args) : (void)0), ...);
+}
+
+}  // namespace format_detail
+
+// Writes `pattern` to `out` (a TextOut, or anything with the same <<) with
+// its values put in.
+template <typename Out, typename... Args>
+void formatTo(Out& out, std::string_view pattern, const Args&... args) {
+    std::size_t plain = 0;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        if (pattern[k] == '}' && k + 1 < pattern.size() && pattern[k + 1] == '}') {
+            out << pattern.substr(plain, k + 1 - plain);
+            plain = ++k + 1;
+            continue;
+        }
+        if (pattern[k] != '{') continue;
+        out << pattern.substr(plain, k - plain);
+        if (k + 1 < pattern.size() && pattern[k + 1] == '{') {
+            out << '{';
+            plain = ++k + 1;
+            continue;
+        }
+        std::size_t index = 0, end = k + 1;
+        while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') index = index * 10 + (pattern[end++] - '0');
+        if (end < pattern.size() && pattern[end] == '}' && end > k + 1) {
+            format_detail::writeArgument(out, index, args...);
+            k = end;
+        } else {
+            out << '{';
+        }
+        plain = k + 1;
+    }
+    out << pattern.substr(plain);
+}
+
+// The same as a new string.
+template <typename... Args>
+std::string format(std::string_view pattern, const Args&... args) {
+    std::string text;
+    format_detail::StringOut out{text};
+    formatTo(out, pattern, args...);
+    return text;
+}
+
+}  // namespace language

@@ -1,0 +1,55 @@
+#include "language/language.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace language {
+
+namespace {
+
+Language inUse = Language::english;
+
+}  // namespace
+
+Language current() { return inUse; }
+void use(Language language) { inUse = language; }
+
+std::optional<Language> named(std::string_view name) {
+    if (name == "en") return Language::english;
+    if (name == "sr") return Language::serbian;
+    return std::nullopt;
+}
+
+Language ofLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value == nullptr || *value == '\0') continue;
+        // the language is what comes before the territory, codeset and modifier
+        const std::string_view locale(value);
+        const std::string_view code = locale.substr(0, locale.find_first_of("_.@-"));
+        return code == "sr" || code == "sh" ? Language::serbian : Language::english;
+    }
+    return Language::english;
+}
+
+Language ofEnvironment() { return ofLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")); }
+
+const Entry* find(std::string_view id) {
+    const Entry* end = catalogueEntries + catalogueSize;
+    const Entry* at = std::lower_bound(catalogueEntries, end, id,
+                                       [](const Entry& entry, std::string_view wanted) { return std::string_view(entry.id) < wanted; });
+    return at != end && std::string_view(at->id) == id ? at : nullptr;
+}
+
+std::string_view text(const Entry* entry, std::string_view id) {
+    if (entry == nullptr) return id;
+    return inUse == Language::serbian ? entry->serbian[0] : entry->english[0];
+}
+
+std::string_view plural(const Entry* entry, std::string_view id, std::string_view pluralId, unsigned long long n) {
+    if (entry == nullptr) return n == 1 ? id : pluralId;
+    const int form = std::clamp(inUse == Language::serbian ? serbianForm(n) : englishForm(n), 0, 2);
+    return inUse == Language::serbian ? entry->serbian[form] : entry->english[form];
+}
+
+}  // namespace language

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "language/catalogue.h"
+
+// The language the companions write for a person: English or Serbian
+// (Latin script). Everything they write for a person goes through TR or
+// TRN with its English text, looked up once per place in the catalogue
+// (po/); the program's console, the account's quotes of it and the
+// numbers' format are the same in both.
+namespace language {
+
+enum class Language : uint8_t { english, serbian };
+
+// The language in use; English until use() says otherwise.
+Language current();
+void use(Language language);
+
+// The language of a --lang value: "en" or "sr"; none for anything else.
+std::optional<Language> named(std::string_view name);
+
+// The language of the locale the environment names: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty, by its value alone (so
+// that it works where that locale was never generated): Serbian for sr
+// and sh, in any of their forms (sr_RS.UTF-8, sr-Latn, sr@latin, Cyrillic
+// ones too, which get the Latin text); English otherwise.
+Language ofLocale(const char* lcAll, const char* lcMessages, const char* lang);
+// The same from the process's environment.
+Language ofEnvironment();
+
+// The catalogue's entry for an English msgid; null when there is none
+// (the catalogue's test finds every msgid of the sources in it).
+const Entry* find(std::string_view id);
+
+// The text of `entry` in the language in use; `id` itself without an entry.
+std::string_view text(const Entry* entry, std::string_view id);
+// The form for `n` of `entry` in the language in use.
+std::string_view plural(const Entry* entry, std::string_view id, std::string_view pluralId, unsigned long long n);
+
+}  // namespace language
+
+// The message `id` (a string literal, its English text) in the language in
+// use, as a std::string_view; its catalogue entry is found once per place.
+#define TR(id) (::language::text([] { static const ::language::Entry* const entry = ::language::find(id); return entry; }(), id))
+// The form for the count `n` of the message `id`, plural `pluralId`.
+#define TRN(id, pluralId, n)                                                                                           \
+    (::language::plural([] { static const ::language::Entry* const entry = ::language::find(id); return entry; }(), id, \
+                        pluralId, n))
