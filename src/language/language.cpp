@@ -1,5 +1,7 @@
 #include "language/language.h"
 
+#include "language/format.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +17,36 @@ Language inUse = Language::english;
 Language current() { return inUse; }
 void use(Language language) { inUse = language; }
 
+std::string_view code(Language language) { return language == Language::serbian ? "sr" : "en"; }
+
 std::optional<Language> named(std::string_view name) {
     if (name == "en") return Language::english;
     if (name == "sr") return Language::serbian;
     return std::nullopt;
+}
+
+std::optional<std::string> fromArguments(std::span<char* const> args, std::optional<Language>& chosen) {
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string_view arg = args[k];
+        std::string_view value;
+        if (arg == "--lang") {
+            if (k + 1 >= args.size()) return std::string(TR("--lang needs sr or en (see --help)"));
+            value = args[++k];
+        } else if (arg.starts_with("--lang=")) {
+            value = arg.substr(7);
+        } else {
+            continue;
+        }
+        chosen = named(value);
+        if (!chosen) return format(TR("--lang takes sr or en, not '{0}'"), value);
+    }
+    return std::nullopt;
+}
+
+int languageArguments(std::span<char* const> args, std::size_t k) {
+    const std::string_view arg = args[k];
+    if (arg == "--lang") return k + 1 < args.size() ? 2 : 1;
+    return arg.starts_with("--lang=") ? 1 : 0;
 }
 
 Language ofLocale(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -40,6 +68,8 @@ const Entry* find(std::string_view id) {
                                        [](const Entry& entry, std::string_view wanted) { return std::string_view(entry.id) < wanted; });
     return at != end && std::string_view(at->id) == id ? at : nullptr;
 }
+
+std::string_view translated(std::string_view id) { return text(find(id), id); }
 
 std::string_view text(const Entry* entry, std::string_view id) {
     if (entry == nullptr) return id;

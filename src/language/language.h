@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "language/catalogue.h"
@@ -19,8 +21,19 @@ enum class Language : uint8_t { english, serbian };
 Language current();
 void use(Language language);
 
+// The language's code, as --lang and HTML's lang name it: "en" or "sr".
+std::string_view code(Language language);
+
 // The language of a --lang value: "en" or "sr"; none for anything else.
 std::optional<Language> named(std::string_view name);
+
+// The language a command line's --lang L (or --lang=L) names, into
+// `chosen` when it is given; an error message, in the language in use,
+// when its value is not one of the two. Read before the rest of the
+// arguments, so that every other message is in the language chosen.
+std::optional<std::string> fromArguments(std::span<char* const> args, std::optional<Language>& chosen);
+// Whether args[k] is --lang or --lang=L, and how many arguments it takes.
+int languageArguments(std::span<char* const> args, std::size_t k);
 
 // The language of the locale the environment names: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set and not empty, by its value alone (so
@@ -35,6 +48,10 @@ Language ofEnvironment();
 // (the catalogue's test finds every msgid of the sources in it).
 const Entry* find(std::string_view id);
 
+// The message `id` in the language in use, looked up now: for an id held
+// in a table (marked N_ there, so that the catalogue finds it).
+std::string_view translated(std::string_view id);
+
 // The text of `entry` in the language in use; `id` itself without an entry.
 std::string_view text(const Entry* entry, std::string_view id);
 // The form for `n` of `entry` in the language in use.
@@ -45,6 +62,8 @@ std::string_view plural(const Entry* entry, std::string_view id, std::string_vie
 // The message `id` (a string literal, its English text) in the language in
 // use, as a std::string_view; its catalogue entry is found once per place.
 #define TR(id) (::language::text([] { static const ::language::Entry* const entry = ::language::find(id); return entry; }(), id))
+// Marks `id` as a message where it is not yet translated (a table's entry).
+#define N_(id) id
 // The form for the count `n` of the message `id`, plural `pluralId`.
 #define TRN(id, pluralId, n)                                                                                           \
     (::language::plural([] { static const ::language::Entry* const entry = ::language::find(id); return entry; }(), id, \

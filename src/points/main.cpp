@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -10,12 +11,14 @@
 #include "points/arguments.h"
 #include "points/point_writer.h"
 #include "points/shapes.h"
+#include "language/language.h"
 
 namespace {
 
 constexpr int failure = 1;
 constexpr int badUsage = 2;
-constexpr const char* outOfMemory = "hullview-points: out of memory\n";
+// The line for memory running out, in the language in use (a literal of the catalogue).
+const char* outOfMemory() { return TR("hullview-points: out of memory\n").data(); }
 
 int fail(const char* what, int error) {
     std::fprintf(stderr, "hullview-points: %s: %s\n", what, std::strerror(error));
@@ -30,27 +33,36 @@ int writeUsage() {
 }
 
 int run(int argc, char** argv) {
+    const std::span<char* const> args(argv + 1, argv + argc);
+    std::optional<language::Language> chosen;
+    const auto badLanguage = language::fromArguments(args, chosen);
+    language::use(chosen.value_or(language::ofEnvironment()));
+    reportOutOfMemoryAtTerminate(outOfMemory());
+    if (badLanguage) {
+        std::fprintf(stderr, "hullview-points: %s\n", badLanguage->c_str());
+        return badUsage;
+    }
     Request request;
     std::string error;
-    switch (parseArguments(std::span<char* const>(argv + 1, argv + argc), request, error)) {
+    switch (parseArguments(args, request, error)) {
         case Parsed::help:
-            if (const int why = writeUsage(); why != 0) return fail("cannot write the usage", why);
+            if (const int why = writeUsage(); why != 0) return fail(TR("cannot write the usage").data(), why);
             return 0;
         case Parsed::bad: std::fprintf(stderr, "%s\n", error.c_str()); return badUsage;
         case Parsed::run: break;
     }
-    if (const int why = writePoints(request, stdout); why != 0) return fail("cannot write the points", why);
+    if (const int why = writePoints(request, stdout); why != 0) return fail(TR("cannot write the points").data(), why);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    reportOutOfMemoryAtTerminate(outOfMemory);
+    reportOutOfMemoryAtTerminate(outOfMemory());
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs(outOfMemory, stderr);
+        std::fputs(outOfMemory(), stderr);
         return failure;
     }
 }

@@ -1,5 +1,7 @@
 #include "points/shapes.h"
 
+#include "language/language.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,14 +9,14 @@
 namespace {
 
 constexpr std::array<ShapeInfo, 8> shapes{{
-    {Shape::uniform, "uniform", "uniform in the box"},
-    {Shape::disc, "disc", "uniform in the disc of radius 250 about (500, 350)"},
-    {Shape::circle, "circle", "on the circle of radius 250 about (500, 350)"},
-    {Shape::cluster, "cluster", "Gaussian about (500, 350), deviation 50, cut off at the box"},
-    {Shape::grid, "grid", "on integer nodes 50 apart, 17 x 11 of them, with repeats"},
-    {Shape::line, "line", "exactly on the line y = x/2, x from 200 to 900"},
-    {Shape::nearLine, "near-line", "within 0.01 of that line in y, so the hull's tolerances matter"},
-    {Shape::unitSquare, "unit-square", "uniform in [0, 1] x [0, 1]; --scale does not apply to it"},
+    {Shape::uniform, "uniform", N_("uniform in the box")},
+    {Shape::disc, "disc", N_("uniform in the disc of radius 250 about (500, 350)")},
+    {Shape::circle, "circle", N_("on the circle of radius 250 about (500, 350)")},
+    {Shape::cluster, "cluster", N_("Gaussian about (500, 350), deviation 50, cut off at the box")},
+    {Shape::grid, "grid", N_("on integer nodes 50 apart, 17 x 11 of them, with repeats")},
+    {Shape::line, "line", N_("exactly on the line y = x/2, x from 200 to 900")},
+    {Shape::nearLine, "near-line", N_("within 0.01 of that line in y, so the hull's tolerances matter")},
+    {Shape::unitSquare, "unit-square", N_("uniform in [0, 1] x [0, 1]; --scale does not apply to it")},
 }};
 
 constexpr double centreX = (boxMinX + boxMaxX) / 2;

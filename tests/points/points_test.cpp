@@ -423,7 +423,7 @@ TEST(PointsUsage, HelpListsEveryShapeAndExitsZero) {
         const CommandResult run = runPoints(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out.rfind("usage: hullview-points SHAPE COUNT [SEED] [--scale S]\n", 0), 0u);
+        EXPECT_EQ(run.out.rfind("usage: hullview-points SHAPE COUNT [SEED] [--scale S] [--lang sr|en]\n", 0), 0u);
         for (const std::string& shape : shapeNames) {
             EXPECT_NE(run.out.find("\n  " + shape + " "), std::string::npos) << shape;
         }

@@ -43,6 +43,9 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
         if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) _exit(127);
         if (chdir(workDir.c_str()) != 0) _exit(127);
         unsetenv("DISPLAY");
+        // the companions write in the locale's language: English for the
+        // tests, whatever the machine's locale; a test of another runs env
+        setenv("LC_ALL", "C.UTF-8", 1);
         if (addressSpaceKib > 0) {
             const rlimit limit{rlim_t(addressSpaceKib) * 1024, rlim_t(addressSpaceKib) * 1024};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);

@@ -5,25 +5,34 @@
 #include "hull/base_cases.h"
 #include "hull/cycle.h"
 #include "hull/sort.h"
+#include "language/format.h"
+#include "language/language.h"
+
+using language::formatTo;
 
 std::string_view codeMeaning(int code) {
-    static constexpr std::string_view meanings[] = {
-        "prev below, next below", "prev below, next on",    "prev below, next above",
-        "prev on, next below",    "prev on, next on",       "prev on, next above",
-        "prev above, next below", "prev above, next on",    "prev above, next above",
-    };
-    if (code < 1 || code > 9) return "not one of the nine codes";
-    return meanings[code - 1];
+    switch (code) {
+        case 1: return TR("prev below, next below");
+        case 2: return TR("prev below, next on");
+        case 3: return TR("prev below, next above");
+        case 4: return TR("prev on, next below");
+        case 5: return TR("prev on, next on");
+        case 6: return TR("prev on, next above");
+        case 7: return TR("prev above, next below");
+        case 8: return TR("prev above, next on");
+        case 9: return TR("prev above, next above");
+    }
+    return TR("not one of the nine codes");
 }
 
-std::string pointsText(int32_t count) { return std::to_string(count) + (count == 1 ? " point" : " points"); }
+std::string pointsText(int32_t count) { return language::format(TRN("{0} point", "{0} points", count), count); }
 
 std::string_view endName(TangentEnd end) {
     switch (end) {
-        case TangentEnd::upperLeft: return "upper left";
-        case TangentEnd::upperRight: return "upper right";
-        case TangentEnd::lowerLeft: return "lower left";
-        case TangentEnd::lowerRight: return "lower right";
+        case TangentEnd::upperLeft: return TR("upper left");
+        case TangentEnd::upperRight: return TR("upper right");
+        case TangentEnd::lowerLeft: return TR("lower left");
+        case TangentEnd::lowerRight: return TR("lower right");
     }
     return "?";
 }
@@ -46,10 +55,10 @@ void Account::cycleFrom(const HullVertex* v, int32_t start, int32_t lo, int32_t 
 }
 
 void Account::records(const HullVertex* v, int32_t count) {
-    out_ << pointsText(count) << " read (hullview prints ";
+    formatTo(out_, TRN("{0} point read (hullview prints ", "{0} points read (hullview prints ", count), count);
     writeQuoted(out_, CountLine(count).text());
-    out_ << ", and its trace follows on that line)\n";
-    out_ << "sorted by x, then y; every line below names the records by these numbers:\n";
+    out_ << TR(", and its trace follows on that line)\n");
+    out_ << TR("sorted by x, then y; every line below names the records by these numbers:\n");
     for (int32_t i = 0; i < count; ++i) {
         out_ << "  ";
         record(v, i);
@@ -58,23 +67,23 @@ void Account::records(const HullVertex* v, int32_t count) {
 }
 
 void Account::noHull(int32_t count) {
-    out_ << (count == 0 ? "no points" : "one point") << ": no hull to build, and no trace\n";
+    out_ << (count == 0 ? TR("no points: no hull to build, and no trace\n") : TR("one point: no hull to build, and no trace\n"));
 }
 
 void Account::baseCase(const HullVertex* v, const BaseCaseEvent& event) {
     const int32_t lo = event.lo, hi = event.hi;
-    out_ << "base case " << lo << ".." << hi << ": ";
+    formatTo(out_, TR("base case {0}..{1}: "), lo, hi);
     if (hi - lo == 1) {
-        out_ << "two records, each the other's prev and next: ";
+        out_ << TR("two records, each the other's prev and next: ");
     } else {
-        out_ << "doubled area of " << lo << ", " << lo + 1 << ", " << hi << " is " << event.doubledArea;
+        formatTo(out_, TR("doubled area of {0}, {1}, {2} is {3}"), lo, lo + 1, hi, event.doubledArea);
         switch (event.turn) {
-            case Turn::left: out_ << ", a left turn: "; break;
-            case Turn::right: out_ << ", a right turn: "; break;
+            case Turn::left: out_ << TR(", a left turn: "); break;
+            case Turn::right: out_ << TR(", a right turn: "); break;
             case Turn::withinTolerance:
-                out_ << ", below " << turnTolerance << " in magnitude, so it counts as a left turn: ";
+                formatTo(out_, TR(", below {0} in magnitude, so it counts as a left turn: "), turnTolerance);
                 break;
-            case Turn::notANumber: out_ << ", not a number, so it counts as a right turn: "; break;
+            case Turn::notANumber: out_ << TR(", not a number, so it counts as a right turn: "); break;
         }
     }
     cycleFrom(v, lo, lo, hi);
@@ -89,32 +98,40 @@ void Account::joinBegins(const HullVertex*, int32_t lo, int32_t mid, int32_t hi)
     failed_ = false;
     cutOff_.clear();
     tangents_ = Tangents{noLink, noLink, noLink, noLink};
-    out_ << "join " << lo << ".." << hi << ": left half " << lo << ".." << mid << ", right half " << mid + 1 << ".."
-         << hi << '\n';
-    out_ << "  start: upper tangent " << lo << '-' << hi << ", lower tangent " << lo << '-' << hi << '\n';
+    formatTo(out_, TR("join {0}..{1}: left half {0}..{2}, right half {3}..{1}\n"), lo, hi, mid, mid + 1);
+    formatTo(out_, TR("  start: upper tangent {0}-{1}, lower tangent {0}-{1}\n"), lo, hi);
 }
 
 void Account::trace(std::string_view piece) { trace_.append(piece); }
 
+namespace {
+
+std::string_view actionName(StepAction action) {
+    switch (action) {
+        case StepAction::toPrev: return TR("moves to prev");
+        case StepAction::toNext: return TR("moves to next");
+        case StepAction::stay: return TR("stays");
+        case StepAction::stayNotInward: return TR("stays, not inward");
+    }
+    return "?";
+}
+
+}  // namespace
+
 void Account::step(const HullVertex* v, const StepEvent& step) {
     const HullVertex& m = v[step.from];
-    out_ << "  " << ++steps_ << ". " << endName(step.end) << ' ' << step.from;
+    ++steps_;
     if (step.to != step.from) {
-        out_ << " -> " << step.to;
+        formatTo(out_, TR("  {0}. {1} {2} -> {3} (fixed {4}; prev {5}, next {6}), code {7}: {8}, {9}; writes "), steps_,
+                 endName(step.end), step.from, step.to, step.fixedEnd, m.prev, m.next, step.code, codeMeaning(step.code),
+                 actionName(step.action));
     } else {
-        out_ << " stays";
+        formatTo(out_, TR("  {0}. {1} {2} stays (fixed {3}; prev {4}, next {5}), code {6}: {7}, {8}; writes "), steps_,
+                 endName(step.end), step.from, step.fixedEnd, m.prev, m.next, step.code, codeMeaning(step.code),
+                 actionName(step.action));
     }
-    out_ << " (fixed " << step.fixedEnd << "; prev " << m.prev << ", next " << m.next << "), code " << step.code
-         << ": " << codeMeaning(step.code) << ", ";
-    switch (step.action) {
-        case StepAction::toPrev: out_ << "moves to prev"; break;
-        case StepAction::toNext: out_ << "moves to next"; break;
-        case StepAction::stay: out_ << "stays"; break;
-        case StepAction::stayNotInward: out_ << "stays, not inward"; break;
-    }
-    out_ << "; writes ";
     if (trace_.empty()) {
-        out_ << "nothing";
+        out_ << TR("nothing");
     } else {
         writeQuoted(out_, trace_);
         trace_.clear();
@@ -124,8 +141,7 @@ void Account::step(const HullVertex* v, const StepEvent& step) {
 
 void Account::tangentsFound(const Tangents& t) {
     tangents_ = t;
-    out_ << "  tangents: upper " << t.upperLeft << '-' << t.upperRight << ", lower " << t.lowerLeft << '-'
-         << t.lowerRight << '\n';
+    formatTo(out_, TR("  tangents: upper {0}-{1}, lower {2}-{3}\n"), t.upperLeft, t.upperRight, t.lowerLeft, t.lowerRight);
 }
 
 void Account::relinked(std::span<const int32_t> cutOff) {
@@ -135,43 +151,40 @@ void Account::relinked(std::span<const int32_t> cutOff) {
 
 void Account::joinFails(int32_t lo, int32_t hi, JoinFailure failure) {
     failed_ = true;
-    out_ << "  the join fails: ";
     switch (failure) {
-        case JoinFailure::upperStepBound: out_ << "the upper search reached its step bound\n"; break;
-        case JoinFailure::lowerStepBound: out_ << "the lower search reached its step bound\n"; break;
+        case JoinFailure::upperStepBound: out_ << TR("  the join fails: the upper search reached its step bound\n"); break;
+        case JoinFailure::lowerStepBound: out_ << TR("  the join fails: the lower search reached its step bound\n"); break;
         case JoinFailure::loCutOff:
-            out_ << "these tangents would cut off record " << lo << ", the first of the range\n";
+            formatTo(out_, TR("  the join fails: these tangents would cut off record {0}, the first of the range\n"), lo);
             break;
         case JoinFailure::hiCutOff:
-            out_ << "these tangents would cut off record " << hi << ", the last of the range\n";
+            formatTo(out_, TR("  the join fails: these tangents would cut off record {0}, the last of the range\n"), hi);
             break;
     }
 }
 
 void Account::joinEnds(const HullVertex* v, int32_t lo, int32_t hi) {
     if (failed_) {
-        out_ << "  so its outline is replaced by the exact hull of its range, corners only: ";
+        out_ << TR("  so its outline is replaced by the exact hull of its range, corners only: ");
         cycleFrom(v, lo, lo, hi);
         out_ << '\n';
         return;
     }
     const Tangents& t = tangents_;
-    out_ << "  links: prev of " << t.upperLeft << " := " << t.upperRight << ", next of " << t.upperRight
-         << " := " << t.upperLeft << ", next of " << t.lowerLeft << " := " << t.lowerRight << ", prev of "
-         << t.lowerRight << " := " << t.lowerLeft << '\n';
-    out_ << "  cut off:";
-    if (cutOff_.empty()) out_ << " none";
+    formatTo(out_, TR("  links: prev of {0} := {1}, next of {1} := {0}, next of {2} := {3}, prev of {3} := {2}\n"),
+             t.upperLeft, t.upperRight, t.lowerLeft, t.lowerRight);
+    out_ << TR("  cut off:");
+    if (cutOff_.empty()) out_ << TR(" none");
     for (std::size_t k = 0; k < cutOff_.size(); ++k) out_ << (k == 0 ? " " : ", ") << cutOff_[k];
     out_ << '\n';
 }
 
 void Account::finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept) {
-    out_ << "final check against the exact hull: ";
     if (kept) {
-        out_ << "the outline holds every corner; the walk's outline is kept\n";
+        out_ << TR("final check against the exact hull: the outline holds every corner; the walk's outline is kept\n");
         return;
     }
-    out_ << "the walk's outline misses a corner\n";
+    out_ << TR("final check against the exact hull: the walk's outline misses a corner\n");
     walkOutline_.clear();
     for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) walkOutline_.push_back(v[i]);
     std::sort(walkOutline_.begin(), walkOutline_.end(), sortsBefore);
@@ -179,7 +192,7 @@ void Account::finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept)
 
 void Account::exactHullLinked(const HullVertex* v, int32_t lo, int32_t hi) {
     if (walkOutline_.empty()) return;
-    out_ << "  missed:";
+    out_ << TR("  missed:");
     bool first = true;
     for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) {
         const auto at = std::lower_bound(walkOutline_.begin(), walkOutline_.end(), v[i], sortsBefore);
@@ -188,7 +201,7 @@ void Account::exactHullLinked(const HullVertex* v, int32_t lo, int32_t hi) {
         record(v, i);
         first = false;
     }
-    out_ << "\n  so the walk's outline is replaced by the exact hull, corners only\n";
+    out_ << '\n' << TR("  so the walk's outline is replaced by the exact hull, corners only\n");
     walkOutline_.clear();
 }
 
@@ -196,8 +209,10 @@ void Account::buildEnds(const HullVertex* v, int32_t lo, int32_t hi) {
     exactHullLinked(v, lo, hi);
     std::vector<int32_t> outline;
     for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) outline.push_back(i);
-    out_ << "outline, counter-clockwise from record " << lo << " as the window draws it (" << outline.size()
-         << " records):\n";
+    formatTo(out_, TRN("outline, counter-clockwise from record {0} as the window draws it ({1} record):\n",
+                       "outline, counter-clockwise from record {0} as the window draws it ({1} records):\n",
+                       outline.size()),
+             lo, outline.size());
     for (const int32_t i : outline) {
         out_ << "  ";
         record(v, i);

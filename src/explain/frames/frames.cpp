@@ -3,27 +3,29 @@
 #include <algorithm>
 
 #include "driver/count_line.h"
+#include "language/format.h"
+#include "language/language.h"
 #include "hull/cycle.h"
 
 std::string_view procedureText(ProcedureLine line) {
     switch (line) {
-        case ProcedureLine::sort: return "sort the records by x, then y";
-        case ProcedureLine::build: return "build(lo..hi):";
-        case ProcedureLine::baseCase: return "  2 or 3 records: link them as a base case";
-        case ProcedureLine::split: return "  more: build(lo..mid), build(mid+1..hi), then join them:";
-        case ProcedureLine::start: return "    both tangents start at lo-hi";
-        case ProcedureLine::firstSteps: return "    step each end once: upper left, lower left, upper right, lower right";
-        case ProcedureLine::upperLoop: return "    while an end of the upper tangent moved, or the other end did:";
-        case ProcedureLine::upperLeft: return "      print \"gore levo\", step the left end";
-        case ProcedureLine::upperRight: return "      print \"gore desno\", step the right end";
-        case ProcedureLine::lowerLoop: return "    the same for the lower tangent, printing nothing";
-        case ProcedureLine::stepBound: return "    a search takes 4 steps per record: the join fails";
-        case ProcedureLine::cutsOffEnd: return "    tangents found; if they cut off lo or hi, the join fails";
-        case ProcedureLine::relink: return "    relink: prev[ul] := ur, next[ur] := ul, next[ll] := lr, prev[lr] := ll";
-        case ProcedureLine::exactHull: return "    the join failed: link lo..hi as their exact hull";
-        case ProcedureLine::finalCheck: return "check the outline against the exact hull of all records";
-        case ProcedureLine::finalExactHull: return "  a corner missing: link all records as their exact hull";
-        case ProcedureLine::outline: return "the outline: by next from record 0";
+        case ProcedureLine::sort: return TR("sort the records by x, then y");
+        case ProcedureLine::build: return TR("build(lo..hi):");
+        case ProcedureLine::baseCase: return TR("  2 or 3 records: link them as a base case");
+        case ProcedureLine::split: return TR("  more: build(lo..mid), build(mid+1..hi), then join them:");
+        case ProcedureLine::start: return TR("    both tangents start at lo-hi");
+        case ProcedureLine::firstSteps: return TR("    step each end once: upper left, lower left, upper right, lower right");
+        case ProcedureLine::upperLoop: return TR("    while an end of the upper tangent moved, or the other end did:");
+        case ProcedureLine::upperLeft: return TR("      print \"gore levo\", step the left end");
+        case ProcedureLine::upperRight: return TR("      print \"gore desno\", step the right end");
+        case ProcedureLine::lowerLoop: return TR("    the same for the lower tangent, printing nothing");
+        case ProcedureLine::stepBound: return TR("    a search takes 4 steps per record: the join fails");
+        case ProcedureLine::cutsOffEnd: return TR("    tangents found; if they cut off lo or hi, the join fails");
+        case ProcedureLine::relink: return TR("    relink: prev[ul] := ur, next[ur] := ul, next[ll] := lr, prev[lr] := ll");
+        case ProcedureLine::exactHull: return TR("    the join failed: link lo..hi as their exact hull");
+        case ProcedureLine::finalCheck: return TR("check the outline against the exact hull of all records");
+        case ProcedureLine::finalExactHull: return TR("  a corner missing: link all records as their exact hull");
+        case ProcedureLine::outline: return TR("the outline: by next from record 0");
     }
     return "";
 }
@@ -44,11 +46,16 @@ std::string pageNotice(const BuildCensus& census, int32_t depth) {
         leftOutSteps += census.depths[d].steps;
     }
     const int32_t shown = depth + 1;
-    return "This build is too large for a page to show step by step: it shows the ranges of the top " +
-           std::to_string(shown) + (shown == 1 ? " depth" : " depths") +
-           " of the recursion in full, and each range below them in one frame, built: " +
-           std::to_string(leftOutJoins) + " of the " + std::to_string(joins) + " joins, with " +
-           std::to_string(leftOutSteps) + " steps, are left out. The account on standard output tells every step.";
+    return language::format(TRN("This build is too large for a page to show step by step: it shows the ranges of the top "
+                                "{0} depth of the recursion in full, and each range below them in one frame, built: {1} "
+                                "of the {2} joins, with {3} steps, are left out. The account on standard output tells "
+                                "every step.",
+                                "This build is too large for a page to show step by step: it shows the ranges of the top "
+                                "{0} depths of the recursion in full, and each range below them in one frame, built: {1} "
+                                "of the {2} joins, with {3} steps, are left out. The account on standard output tells "
+                                "every step.",
+                                shown),
+                            shown, leftOutJoins, joins, leftOutSteps);
 }
 
 FrameRecorder::FrameRecorder(const BuildCensus& census, int32_t fullDepth, std::size_t textBytes)
@@ -59,8 +66,9 @@ FrameRecorder::FrameRecorder(const BuildCensus& census, int32_t fullDepth, std::
 
 void FrameRecorder::closeText() {
     if (data_.frames.empty() || cutLines_ == 0) return;
-    data_.frames.back().text += "... and " + std::to_string(cutLines_) +
-                                " more lines, in the account on standard output\n";
+    data_.frames.back().text += language::format(TRN("... and {0} more line, in the account on standard output\n",
+                                                     "... and {0} more lines, in the account on standard output\n", cutLines_),
+                                                 cutLines_);
     cutLines_ = 0;
 }
 
@@ -231,10 +239,10 @@ void FrameRecorder::joinEnds(const HullVertex* v, int32_t lo, int32_t hi) {
     if (joinDepth_ != data_.fullDepth + 1) return;
     PageFrame& f = frame(FrameKind::leftOut, ProcedureLine::split);
     f.range = addRange(lo, hi, joinDepth_);
-    f.text = "records " + std::to_string(lo) + ".." + std::to_string(hi) + " built in one frame here: " +
-             std::to_string(joinsBelow_) + (joinsBelow_ == 1 ? " join" : " joins") + " of " +
-             std::to_string(stepsBelow_) + (stepsBelow_ == 1 ? " step" : " steps") +
-             ", which the account on standard output tells\n";
+    f.text = language::format(TR("records {0}..{1} built in one frame here: {2} {3}, which the account on standard "
+                                 "output tells\n"),
+                              lo, hi, language::format(TRN("{0} join", "{0} joins", joinsBelow_), joinsBelow_),
+                              language::format(TRN("of {0} step", "of {0} steps", stepsBelow_), stepsBelow_));
     addCycle(v, f.range, lo, lo, hi, 0);
     hidden_ = true;  // the account's lines of this join are not this frame's
 }

@@ -8,6 +8,7 @@
 
 #include "explain/drawing/labels.h"
 #include "explain/drawing/plane.h"
+#include "language/language.h"
 
 namespace {
 
@@ -78,17 +79,17 @@ struct KindName {
     std::string_view text;
 };
 constexpr KindName frameKinds[] = {
-    {FrameKind::records, "records", "the sorted records"},
-    {FrameKind::baseCase, "baseCase", "a base case"},
-    {FrameKind::joinStarts, "joinStarts", "a join starts"},
-    {FrameKind::step, "step", "a step"},
-    {FrameKind::tangents, "tangents", "the tangents found"},
-    {FrameKind::joinFails, "joinFails", "the join fails"},
-    {FrameKind::relinked, "relinked", "the halves relinked"},
-    {FrameKind::exactHull, "exactHull", "the exact hull linked"},
-    {FrameKind::leftOut, "leftOut", "a range built, its joins left out"},
-    {FrameKind::finalCheck, "finalCheck", "the final check"},
-    {FrameKind::outline, "outline", "the outline"},
+    {FrameKind::records, "records", N_("the sorted records")},
+    {FrameKind::baseCase, "baseCase", N_("a base case")},
+    {FrameKind::joinStarts, "joinStarts", N_("a join starts")},
+    {FrameKind::step, "step", N_("a step")},
+    {FrameKind::tangents, "tangents", N_("the tangents found")},
+    {FrameKind::joinFails, "joinFails", N_("the join fails")},
+    {FrameKind::relinked, "relinked", N_("the halves relinked")},
+    {FrameKind::exactHull, "exactHull", N_("the exact hull linked")},
+    {FrameKind::leftOut, "leftOut", N_("a range built, its joins left out")},
+    {FrameKind::finalCheck, "finalCheck", N_("the final check")},
+    {FrameKind::outline, "outline", N_("the outline")},
 };
 static_assert(std::size(frameKinds) == static_cast<std::size_t>(FrameKind::outline) + 1, "every kind has its name");
 static_assert([] {
@@ -237,7 +238,7 @@ void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
     out << ",\"procedure\":";
     jsonArray(out, procedureLines, [&](int64_t k) { writeJsonString(out, procedureText(static_cast<ProcedureLine>(k))); });
     out << ",\"kinds\":";
-    jsonArray(out, std::ssize(frameKinds), [&](int64_t k) { writeJsonString(out, frameKinds[k].text); });
+    jsonArray(out, std::ssize(frameKinds), [&](int64_t k) { writeJsonString(out, language::translated(frameKinds[k].text)); });
     out << ",\"ranges\":";
     jsonArray(out, static_cast<int64_t>(data.ranges.size()), [&](int64_t k) {
         const PageRange& r = data.ranges[k];

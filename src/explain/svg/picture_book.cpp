@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "explain/account/text_out.h"
+#include "language/format.h"
+#include "language/language.h"
 
 namespace {
 
@@ -34,10 +36,9 @@ PictureBook::PictureBook(const BuildCensus& census) : census_(census), depth_(pi
         all += census.ranges(d);
         if (d <= depth_) shown += census.ranges(d);
     }
-    notice_ = "Pictured: the " + std::to_string(shown) + " ranges of the top " + std::to_string(depth_ + 1) +
-              " depths of the recursion, of the build's " + std::to_string(all) +
-              " (at most " + std::to_string(picturedRanges) +
-              " pictures); the account on standard output tells the others.";
+    notice_ = language::format(TR("Pictured: the {0} ranges of the top {1} depths of the recursion, of the build's {2} "
+                                  "(at most {3} pictures); the account on standard output tells the others."),
+                               shown, depth_ + 1, all, picturedRanges);
 }
 
 std::string PictureBook::joinFileName(int32_t number) { return numbered("join-", number); }
@@ -103,7 +104,7 @@ void PictureBook::draw(const HullVertex* v, const PageData& data, const std::str
         if (outlining) outlineAccount += f.text;
         switch (f.kind) {
             case FrameKind::records:
-                writeSvg(recordsFileName, "the sorted records", f.text,
+                writeSvg(recordsFileName, std::string(TR("the sorted records")), f.text,
                          [&](TextOut& out) { writeRecordsSvg(out, v, count); });
                 break;
             case FrameKind::baseCase:
@@ -112,7 +113,7 @@ void PictureBook::draw(const HullVertex* v, const PageData& data, const std::str
                     p.lo = data.ranges[f.range].lo;
                     p.hi = data.ranges[f.range].hi;
                     p.joined = cycleFrom(k);
-                    writeSvg(baseCaseFileName(++baseCases), "base case " + std::to_string(p.lo) + ".." + std::to_string(p.hi),
+                    writeSvg(baseCaseFileName(++baseCases), language::format(TR("base case {0}..{1}"), p.lo, p.hi),
                              f.text, [&](TextOut& out) { writeBaseCaseSvg(out, v, count, p); });
                 }
                 break;
@@ -140,7 +141,7 @@ void PictureBook::draw(const HullVertex* v, const PageData& data, const std::str
             case FrameKind::joinFails: join.picture.failed = true; break;
             case FrameKind::finalCheck: outlining = true; outlineAccount = f.text; break;
             case FrameKind::outline:
-                writeSvg(outlineFileName, "the outline", std::move(outlineAccount),
+                writeSvg(outlineFileName, std::string(TR("the outline")), std::move(outlineAccount),
                          [&](TextOut& out) { writeOutlineSvg(out, v, count, data.cycles.back().records); });
                 break;
             case FrameKind::relinked:
@@ -154,7 +155,7 @@ void PictureBook::draw(const HullVertex* v, const PageData& data, const std::str
             JoinPicture& p = join.picture;
             p.joined = cycleFrom(k);
             p.cutOff = f.kind == FrameKind::relinked ? f.cutOff : leftOut(p);
-            writeSvg(joinFileName(++joins), "join " + std::to_string(p.lo) + ".." + std::to_string(p.hi),
+            writeSvg(joinFileName(++joins), language::format(TR("join {0}..{1}"), p.lo, p.hi),
                      std::move(join.account), [&](TextOut& out) { writeJoinSvg(out, v, count, p); });
             join.open = false;
         }
@@ -166,7 +167,7 @@ void PictureBook::writeSvg(const std::string& file, const std::string& caption, 
                            const std::function<void(TextOut&)>& draw) {
     if (account.size() > shownAccountBytes) {
         account.resize(account.rfind('\n', shownAccountBytes) + 1);
-        account += "... (the rest is in the account on standard output)\n";
+        account += TR("... (the rest is in the account on standard output)\n");
     }
     entries_.push_back(Entry{file, caption, std::move(account)});
     std::string svg;
@@ -182,7 +183,8 @@ void PictureBook::writeIndex(const std::string& title) {
     std::string index;
     {
         TextOut out(index);
-        out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+        out << "<!DOCTYPE html>\n<html lang=\"" << language::code(language::current())
+            << "\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
         writeHtmlEscaped(out, title);
         out << "</title>\n<style>\n"
             << "body { margin: 0; background: #ffffff; color: #1b1b1b; font: 13px/1.35 monospace; }\n"

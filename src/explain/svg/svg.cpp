@@ -6,7 +6,10 @@
 #include <string_view>
 
 #include "explain/drawing/labels.h"
+#include "explain/account/account.h"
 #include "explain/drawing/marks.h"
+#include "language/format.h"
+#include "language/language.h"
 
 namespace {
 
@@ -158,14 +161,11 @@ void legend(TextOut& out, std::string_view first, std::string_view second) {
 int32_t strideOf(int32_t lo, int32_t hi) { return (hi - lo + 1 + drawnRecords - 1) / drawnRecords; }
 
 std::string strideNote(int32_t stride) {
-    return stride == 1 ? std::string() : "; 1 in " + std::to_string(stride) + " records drawn";
+    return stride == 1 ? std::string() : language::format(TR("; 1 in {0} records drawn"), stride);
 }
 
 std::string recordTip(const HullVertex* v, int32_t i) {
-    std::string tip;
-    TextOut out(tip);
-    out << "record " << i << " (" << v[i].x << ", " << v[i].y << ')';
-    return tip;
+    return language::format(TR("record {0} ({1}, {2})"), i, v[i].x, v[i].y);
 }
 
 // Records lo..hi, every stride-th, with their numbers where there is room
@@ -199,15 +199,6 @@ void faintRecords(TextOut& out, const Frame& f, const HullVertex* v, int32_t cou
     }
 }
 
-std::string endText(TangentEnd end) {
-    switch (end) {
-        case TangentEnd::upperLeft: return "upper left";
-        case TangentEnd::upperRight: return "upper right";
-        case TangentEnd::lowerLeft: return "lower left";
-        case TangentEnd::lowerRight: return "lower right";
-    }
-    return "";
-}
 
 }  // namespace
 
@@ -217,8 +208,7 @@ Frame outlineFrame(const HullVertex* v, int32_t count) { return Frame(boxOf(v, 0
 
 void writeJoinSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPicture& p) {
     const Frame f = joinFrame(v, p);
-    std::string title = "join " + std::to_string(p.lo) + ".." + std::to_string(p.hi);
-    if (p.failed) title += ": fails";
+    const std::string title = language::format(p.failed ? TR("join {0}..{1}: fails") : TR("join {0}..{1}"), p.lo, p.hi);
     begin(out, title);
     faintRecords(out, f, v, count, p.lo, p.hi);
     // the halves broad and pale, so that the walks along their edges stay readable on them
@@ -228,8 +218,7 @@ void writeJoinSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPi
     for (const WalkMove& move : p.moves) {
         const bool upper = isUpper(move.end);
         line(out, f, v[move.from], v[move.to], upper ? marks::upperMove : marks::lowerMove, upper ? "upper" : "lower",
-             "step " + std::to_string(move.number) + ": " + endText(move.end) + " " + std::to_string(move.from) +
-                 " -> " + std::to_string(move.to));
+             language::format(TR("step {0}: {1} {2} -> {3}"), move.number, endName(move.end), move.from, move.to));
     }
     if (p.failed) {
         polygon(out, f, v, p.joined, marks::exactHull);
@@ -251,36 +240,36 @@ void writeJoinSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPi
         if (const auto spot = labels.place(x, y, 3, digitCount(move.number)))
             label(out, *spot, move.number, isUpper(move.end) ? upperWalk : lowerWalk);
     }
-    legend(out, "halves: left blue, right orange dashed; walks: upper green, lower purple dashed" + strideNote(stride),
-           p.failed ? "squares, dash-dot: the exact hull that replaces the outline; crossed: cut off"
-                    : "tangents vermillion, their ends squares; crossed: cut off");
+    legend(out, std::string(TR("halves: left blue, right orange dashed; walks: upper green, lower purple dashed")) + strideNote(stride),
+           p.failed ? TR("squares, dash-dot: the exact hull that replaces the outline; crossed: cut off")
+                    : TR("tangents vermillion, their ends squares; crossed: cut off"));
     end(out);
 }
 
 void writeBaseCaseSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPicture& p) {
     const Frame f = joinFrame(v, p);
-    begin(out, "base case " + std::to_string(p.lo) + ".." + std::to_string(p.hi));
+    begin(out, language::format(TR("base case {0}..{1}"), p.lo, p.hi));
     faintRecords(out, f, v, count, p.lo, p.hi);
     polygon(out, f, v, p.joined, marks::newCycle);
     LabelPlacer labels(labelBounds, labelSize);
     records(out, f, v, p.lo, p.hi, 1, 4, labels);
-    legend(out, "blue: the cycle the base case links, counter-clockwise by next", "");
+    legend(out, TR("blue: the cycle the base case links, counter-clockwise by next"), "");
     end(out);
 }
 
 void writeRecordsSvg(TextOut& out, const HullVertex* v, int32_t count) {
     const Frame f = outlineFrame(v, count);
-    begin(out, "the sorted records: " + std::to_string(count));
+    begin(out, language::format(TR("the sorted records: {0}"), count));
     const int32_t stride = count > 0 ? strideOf(0, count - 1) : 1;
     LabelPlacer labels(labelBounds, labelSize);
     records(out, f, v, 0, count - 1, stride, count > 1000 ? 1.5 : 2.5, labels);
-    legend(out, "every record, numbered by its place in the sorted order" + strideNote(stride), "");
+    legend(out, std::string(TR("every record, numbered by its place in the sorted order")) + strideNote(stride), "");
     end(out);
 }
 
 void writeOutlineSvg(TextOut& out, const HullVertex* v, int32_t count, const std::vector<int32_t>& outline) {
     const Frame f = outlineFrame(v, count);
-    begin(out, "the outline: " + std::to_string(outline.size()) + " of " + std::to_string(count) + " records");
+    begin(out, language::format(TRN("the outline: {0} of {1} record", "the outline: {0} of {1} records", count), outline.size(), count));
     if (count <= outlinePictureRecords) {
         for (int32_t i = 0; i < count; ++i) dot(out, f, v[i], count > 1000 ? 1.5 : 2.5, record);
     }
@@ -297,6 +286,6 @@ void writeOutlineSvg(TextOut& out, const HullVertex* v, int32_t count, const std
         for (int32_t i = 0; i < count; ++i)
             if (const auto spot = labels.place(f.px(v[i].x), f.py(v[i].y), 5, digitCount(i))) label(out, *spot, i, number);
     }
-    legend(out, "blue: the outline, counter-clockwise from record 0; vermillion squares: its records", "");
+    legend(out, TR("blue: the outline, counter-clockwise from record 0; vermillion squares: its records"), "");
     end(out);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,12 +27,13 @@
 #include "system/file.h"
 #include "system/out_of_memory.h"
 #include "input/vertex_file.h"
+#include "language/format.h"
+#include "language/language.h"
 
 namespace {
 
 constexpr int usageError = 2;
 constexpr int failure = 1;
-constexpr const char* outOfMemory = "hullview-explain: out of memory\n";
 
 // One line on standard error: a failure, or what the tool left out.
 void note(std::string_view message) {
@@ -52,12 +54,12 @@ std::optional<std::string> prepare(const Options& options, int32_t count, Staged
     std::string error;
     if (options.page) {
         if (!pageHasModule())
-            return "no page made: this hullview-explain was built without the page's WebAssembly module "
-                   "(no wasm32-wasi toolchain when it was configured; scripts/install-deps.sh view installs it, "
-                   "then configure and build again)";
+            return std::string(TR("no page made: this hullview-explain was built without the page's WebAssembly module "
+                                  "(no wasm32-wasi toolchain when it was configured; scripts/install-deps.sh view "
+                                  "installs it, then configure and build again)"));
         if (count > pageRecordLimit)
-            return "no page made: " + pointsText(count) + " are more than a page draws (at most " +
-                   std::to_string(pageRecordLimit) + ")";
+            return language::format(TR("no page made: {0} are more than a page draws (at most {1})"), pointsText(count),
+                                    pageRecordLimit);
         if (!page.prepare(*options.page, error)) return error;
     }
     if (options.pictureDir && !folder.prepare(*options.pictureDir, error)) return error;
@@ -105,13 +107,14 @@ int explain(const Options& options) {
     // the array is allocated before the file is opened, so it is freed on every way out
     const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
     switch (read) {
-        case ReadResult::openFailed: return fail(failure, because("cannot read " + options.file, readError));
-        case ReadResult::allocationFailed: return fail(failure, "out of memory reading " + options.file);
+        case ReadResult::openFailed:
+            return fail(failure, because(language::format(TR("cannot read {0}"), options.file), readError));
+        case ReadResult::allocationFailed: return fail(failure, language::format(TR("out of memory reading {0}"), options.file));
         case ReadResult::ok: break;
     }
     if (static_cast<int64_t>(koord.size()) > pageTextLimit)
-        return fail(failure, "no page made: " + options.file + " is larger than a page holds (at most " +
-                                 std::to_string(pageTextLimit >> 20) + " MiB)");
+        return fail(failure, language::format(TR("no page made: {0} is larger than a page holds (at most {1} MiB)"),
+                                              options.file, pageTextLimit >> 20));
     HullVertex* v = array.vertices;
     const int32_t count = array.vertexCount;
     StagedFile pageFile;
@@ -132,8 +135,8 @@ int explain(const Options& options) {
     } else {
         tellBuild(out, v, count);
     }
-    if (!out.flush()) return fail(failure, because("cannot write the account", out.error()));
-    const std::string title = "hullview-explain: " + pointsText(count) + " of " + options.file;
+    if (!out.flush()) return fail(failure, because(std::string(TR("cannot write the account")), out.error()));
+    const std::string title = language::format(TR("hullview-explain: {0} of {1}"), pointsText(count), options.file);
     std::string error;
     if (pictures) {
         pictures->draw(v, *frames, title);
@@ -149,13 +152,24 @@ int explain(const Options& options) {
     return 0;
 }
 
+// The line for memory running out, in the language in use: a literal of
+// the catalogue, so that it stays valid wherever it is printed from.
+const char* outOfMemory() { return TR("hullview-explain: out of memory\n").data(); }
+
 int run(int argc, char** argv) {
+    std::optional<language::Language> chosen;
+    const auto badLanguage = language::fromArguments(std::span<char* const>(argv + 1, argv + argc), chosen);
+    language::use(chosen.value_or(language::ofEnvironment()));
+    reportOutOfMemoryAtTerminate(outOfMemory());
+    if (badLanguage) return fail(usageError, *badLanguage);
     Options options;
+    options.language = chosen;
     if (const auto error = parseOptions(argc, argv, options)) return fail(usageError, *error);
     if (options.help) {
-        if (std::fputs(usageText, stdout) < 0 || std::fflush(stdout) != 0) {
+        const std::string_view usage = usageText();
+        if (std::fwrite(usage.data(), 1, usage.size(), stdout) != usage.size() || std::fflush(stdout) != 0) {
             const int why = errno;
-            return fail(failure, because("cannot write the usage", why));
+            return fail(failure, because(std::string(TR("cannot write the usage")), why));
         }
         return 0;
     }
@@ -165,11 +179,11 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    reportOutOfMemoryAtTerminate(outOfMemory);
+    reportOutOfMemoryAtTerminate(outOfMemory());
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs(outOfMemory, stderr);
+        std::fputs(outOfMemory(), stderr);
         return failure;
     }
 }

@@ -2,22 +2,29 @@
 
 #include <string_view>
 
-const char* const usageText =
-    "usage: hullview-explain [FILE] [--html PAGE] [--svg DIR] [--help]\n"
-    "Tells how hullview builds the convex hull of the points in FILE (koord.txt in\n"
-    "the current directory by default), read, sorted and built by hullview's own\n"
-    "code: the sorted records, every base case, every step of every tangent search\n"
-    "with its code and the trace it printed, every join's tangents and cut-off\n"
-    "records, failed joins, the final check and the outline.\n"
-    "  --html PAGE  also write PAGE, one HTML file that steps through the build\n"
-    "             frame by frame in a browser (keys: arrows, Page Up/Down, Home,\n"
-    "             End, Space); a large build's deeper joins are each one frame\n"
-    "  --svg DIR  also write DIR, made anew: a picture of the records, of each\n"
-    "             base case and join (those of the top depths, at most 200), of\n"
-    "             the outline, and index.html, which shows them beside the account\n"
-    "  -h, --help print this text and exit\n"
-    "Exit status: 0 done; 1 FILE cannot be read, PAGE or DIR cannot be made, a write\n"
-    "failed or memory ran out; 2 bad usage.\n";
+#include "language/format.h"
+
+std::string_view usageText() {
+    return TR("usage: hullview-explain [FILE] [--html PAGE] [--svg DIR] [--lang sr|en] [--help]\n"
+             "Tells how hullview builds the convex hull of the points in FILE (koord.txt in\n"
+             "the current directory by default), read, sorted and built by hullview's own\n"
+             "code: the sorted records, every base case, every step of every tangent search\n"
+             "with its code and the trace it printed, every join's tangents and cut-off\n"
+             "records, failed joins, the final check and the outline.\n"
+             "  --html PAGE  also write PAGE, one HTML file that steps through the build\n"
+             "             frame by frame in a browser (keys: arrows, Page Up/Down, Home,\n"
+             "             End, Space); a large build's deeper joins are each one frame\n"
+             "  --svg DIR  also write DIR, made anew: a picture of the records, of each\n"
+             "             base case and join (those of the top depths, at most 200), of\n"
+             "             the outline, and index.html, which shows them beside the account\n"
+             "  --lang L   write in L: sr (Serbian, in Latin script) or en (English);\n"
+             "             without it, as the locale says (LC_ALL, LC_MESSAGES, LANG):\n"
+             "             Serbian for sr and sh, Cyrillic locales too, English otherwise;\n"
+             "             the page opens in it, or in the browser's language without it\n"
+             "  -h, --help print this text and exit\n"
+             "Exit status: 0 done; 1 FILE cannot be read, PAGE or DIR cannot be made, a write\n"
+             "failed or memory ran out; 2 bad usage.\n");
+}
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& options) {
     bool fileGiven = false;
@@ -26,15 +33,17 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--svg") {
-            if (k + 1 >= argc) return "--svg needs a folder (see --help)";
+            if (k + 1 >= argc) return std::string(TR("--svg needs a folder (see --help)"));
             options.pictureDir = argv[++k];
+        } else if (const int taken = language::languageArguments(std::span<char* const>(argv, argc), k); taken > 0) {
+            k += taken - 1;  // read before, by language::fromArguments
         } else if (arg == "--html") {
-            if (k + 1 >= argc) return "--html needs a file (see --help)";
+            if (k + 1 >= argc) return std::string(TR("--html needs a file (see --help)"));
             options.page = argv[++k];
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return "unknown option '" + std::string(arg) + "' (see --help)";
+            return language::format(TR("unknown option '{0}' (see --help)"), arg);
         } else if (fileGiven) {
-            return "more than one FILE given (see --help)";
+            return std::string(TR("more than one FILE given (see --help)"));
         } else {
             options.file = arg;
             fileGiven = true;
@@ -42,3 +51,4 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
     }
     return std::nullopt;
 }
+

@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "language/language.h"
 
 // hullview-explain's command line: what it takes, and its --help.
 
@@ -10,10 +13,12 @@ struct Options {
     std::optional<std::string> pictureDir;
     std::optional<std::string> page;
     bool help = false;
+    std::optional<language::Language> language;  // --lang's; the locale's without it
 };
 
-// The text of --help.
-extern const char* const usageText;
+// The text of --help, in the language in use.
+std::string_view usageText();
 
 // Reads the command line into `options`; an error message when it is not usable.
 std::optional<std::string> parseOptions(int argc, char** argv, Options& options);
+

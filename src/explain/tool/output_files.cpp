@@ -1,5 +1,8 @@
 #include "explain/tool/output_files.h"
 
+#include "language/format.h"
+#include "language/language.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,28 +79,28 @@ bool StagedFolder::prepare(const fs::path& given, std::string& error) {
     const fs::file_status status = fs::symlink_status(dir, failure);
     if (fs::exists(status)) {
         if (!fs::is_directory(status)) {
-            error = because("cannot replace " + dir.string(), ENOTDIR);
+            error = because(language::format(TR("cannot replace {0}"), dir.string()), ENOTDIR);
             return false;
         }
         const std::string foreign = foreignEntry(dir, failure);
         if (failure) {
-            error = "cannot replace " + dir.string() + ": " + failure.message();
+            error = language::format(TR("cannot replace {0}"), dir.string()) + ": " + failure.message();
             return false;
         }
         if (!foreign.empty()) {
-            error = "cannot replace " + dir.string() + ": it holds " + foreign + ", which hullview-explain did not write";
+            error = language::format(TR("cannot replace {0}: it holds {1}, which hullview-explain did not write"), dir.string(), foreign);
             return false;
         }
     } else if (!dir.parent_path().empty()) {
         fs::create_directories(dir.parent_path(), failure);
         if (failure) {
-            error = "cannot create " + dir.string() + ": " + failure.message();
+            error = language::format(TR("cannot create {0}"), dir.string()) + ": " + failure.message();
             return false;
         }
     }
     std::string name = stagingTemplate(dir);
     if (::mkdtemp(name.data()) == nullptr) {
-        error = because("cannot create " + dir.string(), errno);
+        error = because(language::format(TR("cannot create {0}"), dir.string()), errno);
         return false;
     }
     staging_ = name;
@@ -107,12 +110,12 @@ bool StagedFolder::prepare(const fs::path& given, std::string& error) {
 bool StagedFolder::commit(const std::vector<PictureBook::File>& files, std::string& error) {
     for (const PictureBook::File& file : files) {
         if (!writeFile(staging_ / file.name, file.content)) {
-            error = because("cannot write " + (dir_ / file.name).string(), errno);
+            error = because(language::format(TR("cannot write {0}"), (dir_ / file.name).string()), errno);
             return false;
         }
     }
     if (::chmod(staging_.c_str(), underUmask(0777)) != 0) {
-        error = because("cannot write " + dir_.string(), errno);
+        error = because(language::format(TR("cannot write {0}"), dir_.string()), errno);
         return false;
     }
     // An older folder is swapped out in one step, the place never holding a
@@ -120,11 +123,11 @@ bool StagedFolder::commit(const std::vector<PictureBook::File>& files, std::stri
     // goes with it.
     if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, dir_.c_str(), RENAME_EXCHANGE) == 0) return true;
     if (errno != ENOENT) {
-        error = because("cannot replace " + dir_.string(), errno);
+        error = because(language::format(TR("cannot replace {0}"), dir_.string()), errno);
         return false;
     }
     if (::rename(staging_.c_str(), dir_.c_str()) != 0) {
-        error = because("cannot create " + dir_.string(), errno);
+        error = because(language::format(TR("cannot create {0}"), dir_.string()), errno);
         return false;
     }
     staging_.clear();
@@ -141,7 +144,7 @@ bool StagedFile::prepare(const fs::path& file, std::string& error) {
     std::string name = stagingTemplate(file);
     descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
-        error = because("cannot write " + file.string(), errno);
+        error = because(language::format(TR("cannot write {0}"), file.string()), errno);
         return false;
     }
     staging_ = name;
@@ -154,11 +157,11 @@ bool StagedFile::commit(const std::string& content, std::string& error) {
     const bool closed = ::close(descriptor_) == 0;
     descriptor_ = -1;
     if (!written || !closed) {
-        error = because("cannot write " + file_.string(), written ? errno : why);
+        error = because(language::format(TR("cannot write {0}"), file_.string()), written ? errno : why);
         return false;
     }
     if (::rename(staging_.c_str(), file_.c_str()) != 0) {
-        error = because("cannot write " + file_.string(), errno);
+        error = because(language::format(TR("cannot write {0}"), file_.string()), errno);
         return false;
     }
     staging_.clear();

@@ -131,7 +131,7 @@ TEST(Explain, HelpPrintsTheUsage) {
         const CommandResult run = explain({help});
         EXPECT_EQ(run.status, 0) << help;
         EXPECT_EQ(run.err, "") << help;
-        EXPECT_TRUE(run.out.starts_with("usage: hullview-explain [FILE] [--html PAGE] [--svg DIR] [--help]\n")) << run.out;
+        EXPECT_TRUE(run.out.starts_with("usage: hullview-explain [FILE] [--html PAGE] [--svg DIR] [--lang sr|en] [--help]\n")) << run.out;
         for (const char* word : {"--html PAGE", "--svg DIR", "-h, --help", "Exit status"})
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
     }

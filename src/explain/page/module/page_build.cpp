@@ -14,6 +14,7 @@
 #include "system/file.h"
 #include "input/point_reader.h"
 #include "input/vertex_file.h"
+#include "language/language.h"
 #include "points/arguments.h"
 #include "points/point_writer.h"
 #include "points/shapes.h"
@@ -106,7 +107,7 @@ std::string shapesJson() {
         out << (first ? "" : ",") << "{\"name\":";
         writeJsonString(out, shape.name);
         out << ",\"description\":";
-        writeJsonString(out, shape.description);
+        writeJsonString(out, language::translated(shape.description));
         out << '}';
         first = false;
     }
