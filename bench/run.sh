@@ -247,7 +247,7 @@ cmake --build "$before" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target hullvie
 echo
 echo "against the build of $BEFORE, $runs runs each, taking turns round by round; times in seconds,"
 echo "median [min-max]; now/before: this build's time over the other's in the same round, over the rounds."
-printf '  %-34s %-24s %-24s %s\n' "" now_s before_s now/before
+printf '  %-40s %-24s %-24s %s\n' "" now_s before_s now/before
 # versus LABEL DIR CMD ARGS... -- CMD ARGS...: one line of the two side by side
 versus() {
   local label=$1 dir=$2
@@ -258,7 +258,7 @@ versus() {
     function cell(m, lo, hi) { return sprintf("%.3f [%.3f-%.3f]", m, lo, hi) }
     BEGIN { split(all, f, " ")
       # the ratios are the first command'"'"'s time over the second'"'"'s: now over before
-      printf "  %-34s %-24s %-24s %.3f [%.3f-%.3f]\n", label, cell(f[1], f[2], f[3]), cell(f[8], f[9], f[10]), f[12], f[13], f[14] }'
+      printf "  %-40s %-24s %-24s %.3f [%.3f-%.3f]\n", label, cell(f[1], f[2], f[3]), cell(f[8], f[9], f[10]), f[12], f[13], f[14] }'
 }
 for kind in uniform circle; do
   for n in "${sizes[@]}"; do
