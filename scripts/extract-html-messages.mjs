@@ -33,4 +33,5 @@ for (const match of html.matchAll(/<([a-z0-9]+)\b([^>]*)>/gi)) {
     add(decoded(value[1]), match.index);
   }
 }
+if (messages.size > 0) process.stdout.write('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n\n');
 for (const [text] of messages) process.stdout.write(`#: ${file}\nmsgid ${quoted(text)}\nmsgstr ""\n\n`);

@@ -22,6 +22,8 @@ test=(
   librsvg2-bin chromium fonts-dejavu-core libpng-dev
   nodejs firefox-esr
   man-db groff
+  # the catalogue's tools: its check, and bringing new messages in
+  gettext
 )
 
 [[ $# -gt 0 ]] || { echo "usage: install-deps.sh view|headless|test..." >&2; exit 2; }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # update-catalogue.sh: brings the messages of the sources into the
 # catalogue: extracts every TR and TRN of the companions' C++, every tr and
-# trn of the page's scripts and every data-tr text of its HTML into
-# po/hullview.pot, then merges it into po/sr.po (new messages untranslated,
+# trn of the page's scripts and every data-tr text of its HTML, then merges
+# them into po/sr.po (new messages untranslated,
 # for a translator to fill in) and po/en.po (new messages as their msgid).
 # Needs gettext's tools (scripts/install-deps.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-pot=po/hullview.pot
+pot=$(mktemp --suffix=.pot)
+trap 'rm -f "$pot"' EXIT
 scripts/extract-messages.sh >"$pot"
 msgmerge --quiet --update --backup=none --no-fuzzy-matching po/sr.po "$pot"
 msgmerge --quiet --update --backup=none --no-fuzzy-matching po/en.po "$pot"

@@ -34,9 +34,11 @@ int writeUsage() {
 
 int run(int argc, char** argv) {
     const std::span<char* const> args(argv + 1, argv + argc);
+    // the locale's language first: a bad --lang is told in it
+    language::use(language::ofEnvironment());
     std::optional<language::Language> chosen;
     const auto badLanguage = language::fromArguments(args, chosen);
-    language::use(chosen.value_or(language::ofEnvironment()));
+    if (chosen) language::use(*chosen);
     reportOutOfMemoryAtTerminate(outOfMemory());
     if (badLanguage) {
         std::fprintf(stderr, "hullview-points: %s\n", badLanguage->c_str());

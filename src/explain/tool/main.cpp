@@ -157,9 +157,11 @@ int explain(const Options& options) {
 const char* outOfMemory() { return TR("hullview-explain: out of memory\n").data(); }
 
 int run(int argc, char** argv) {
+    // the locale's language first: a bad --lang is told in it
+    language::use(language::ofEnvironment());
     std::optional<language::Language> chosen;
     const auto badLanguage = language::fromArguments(std::span<char* const>(argv + 1, argv + argc), chosen);
-    language::use(chosen.value_or(language::ofEnvironment()));
+    if (chosen) language::use(*chosen);
     reportOutOfMemoryAtTerminate(outOfMemory());
     if (badLanguage) return fail(usageError, *badLanguage);
     Options options;

@@ -124,21 +124,23 @@ bool shapeText(std::span<const std::string> args, std::string& text) {
     Request request;
     std::string error;
     if (parseArguments(argv, request, error) != Parsed::run) {
-        text = error.empty() ? "hullview-points: --help is not a shape" : error;
+        text = error.empty() ? std::string(TR("hullview-points: --help is not a shape")) : error;
         return false;
     }
     char* bytes = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&bytes, &size);
     if (out == nullptr) {
-        text = "hullview-points: out of memory";
+        text = TR("hullview-points: out of memory\n");
+        text.pop_back();
         return false;
     }
     const int why = writePoints(request, out);
     std::fclose(out);
     const std::unique_ptr<char, decltype(&std::free)> owner(bytes, &std::free);
     if (why != 0) {
-        text = "hullview-points: out of memory";
+        text = TR("hullview-points: out of memory\n");
+        text.pop_back();
         return false;
     }
     text.assign(bytes, size);
