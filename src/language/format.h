@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 // A message's text with its values put in: "{0}", "{1}", ... in the text
 // stand for the values, in whatever order the language wants them; "{{"
-// is a "{" and "}}" a "}". Numbers are written as the account writes them (to_chars: the
+// is a "{". Numbers are written as the account writes them (to_chars: the
 // shortest that reads back, a '.' before the decimals whatever the locale).
 namespace language {
 
@@ -47,31 +48,77 @@ void writeArgument(Out& out, std::size_t index, const Args&... args) {
 template <typename Out, typename... Args>
 void formatTo(Out& out, std::string_view pattern, const Args&... args) {
     std::size_t plain = 0;
-    for (std::size_t k = 0; k < pattern.size(); ++k) {
-        if (pattern[k] == '}' && k + 1 < pattern.size() && pattern[k + 1] == '}') {
-            out << pattern.substr(plain, k + 1 - plain);
-            plain = ++k + 1;
-            continue;
-        }
-        if (pattern[k] != '{') continue;
-        out << pattern.substr(plain, k - plain);
+    // the account writes millions of lines through here: from brace to brace
+    for (std::size_t k = pattern.find('{'); k != std::string_view::npos; k = pattern.find('{', k)) {
         if (k + 1 < pattern.size() && pattern[k + 1] == '{') {
-            out << '{';
-            plain = ++k + 1;
+            out << pattern.substr(plain, k + 1 - plain);
+            plain = k += 2;
             continue;
         }
         std::size_t index = 0, end = k + 1;
         while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') index = index * 10 + (pattern[end++] - '0');
         if (end < pattern.size() && pattern[end] == '}' && end > k + 1) {
+            out << pattern.substr(plain, k - plain);
             format_detail::writeArgument(out, index, args...);
-            k = end;
-        } else {
-            out << '{';
+            plain = end + 1;
         }
-        plain = k + 1;
+        k = end;
     }
     out << pattern.substr(plain);
 }
+
+// A text with its values' places found once: for a line written many
+// times (the account's steps), where finding them each time would cost
+// more than writing it.
+class Pattern {
+public:
+    explicit Pattern(std::string_view pattern) {
+        struct Collect {
+            Pattern& into;
+            Collect& operator<<(std::string_view piece) {
+                if (!piece.empty()) into.pieces_.push_back(Piece{piece, -1});
+                return *this;
+            }
+            Collect& operator<<(char) { return *this; }
+        } collect{*this};
+        // the values' places marked by index, the text between them kept
+        std::size_t plain = 0;
+        for (std::size_t k = pattern.find('{'); k != std::string_view::npos; k = pattern.find('{', k)) {
+            if (k + 1 < pattern.size() && pattern[k + 1] == '{') {
+                collect << pattern.substr(plain, k + 1 - plain);
+                plain = k += 2;
+                continue;
+            }
+            std::size_t index = 0, end = k + 1;
+            while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') index = index * 10 + (pattern[end++] - '0');
+            if (end < pattern.size() && pattern[end] == '}' && end > k + 1) {
+                collect << pattern.substr(plain, k - plain);
+                pieces_.push_back(Piece{{}, static_cast<int>(index)});
+                plain = end + 1;
+            }
+            k = end;
+        }
+        collect << pattern.substr(plain);
+    }
+
+    template <typename Out, typename... Args>
+    void writeTo(Out& out, const Args&... args) const {
+        for (const Piece& piece : pieces_) {
+            if (piece.value < 0) {
+                out << piece.text;
+            } else {
+                format_detail::writeArgument(out, static_cast<std::size_t>(piece.value), args...);
+            }
+        }
+    }
+
+private:
+    struct Piece {
+        std::string_view text;
+        int value;  // the index of the value written here, or -1 for `text`
+    };
+    std::vector<Piece> pieces_;
+};
 
 // The same as a new string.
 template <typename... Args>

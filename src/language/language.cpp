@@ -8,15 +8,6 @@
 
 namespace language {
 
-namespace {
-
-Language inUse = Language::english;
-
-}  // namespace
-
-Language current() { return inUse; }
-void use(Language language) { inUse = language; }
-
 std::string_view code(Language language) { return language == Language::serbian ? "sr" : "en"; }
 
 std::optional<Language> named(std::string_view name) {
@@ -69,17 +60,23 @@ const Entry* find(std::string_view id) {
     return at != end && std::string_view(at->id) == id ? at : nullptr;
 }
 
-std::string_view translated(std::string_view id) { return text(find(id), id); }
-
-std::string_view text(const Entry* entry, std::string_view id) {
-    if (entry == nullptr) return id;
-    return inUse == Language::serbian ? entry->serbian[0] : entry->english[0];
+Message message(std::string_view id, std::string_view pluralId) {
+    Message m;
+    const Entry* entry = find(id);
+    for (int form = 0; form < 3; ++form) {
+        const std::string_view english = form == 0 || pluralId.empty() ? id : pluralId;
+        m.forms[static_cast<int>(Language::english)][form] = entry ? entry->english[form] : english;
+        m.forms[static_cast<int>(Language::serbian)][form] = entry ? entry->serbian[form] : english;
+    }
+    return m;
 }
 
-std::string_view plural(const Entry* entry, std::string_view id, std::string_view pluralId, unsigned long long n) {
-    if (entry == nullptr) return n == 1 ? id : pluralId;
-    const int form = std::clamp(inUse == Language::serbian ? serbianForm(n) : englishForm(n), 0, 2);
-    return inUse == Language::serbian ? entry->serbian[form] : entry->english[form];
+std::string_view Message::plural(unsigned long long n) const {
+    const Language language = current();
+    const int form = std::clamp(language == Language::serbian ? serbianForm(n) : englishForm(n), 0, 2);
+    return forms[static_cast<int>(language)][form];
 }
+
+std::string_view translated(std::string_view id) { return message(id).text(); }
 
 }  // namespace language

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "language/catalogue.h"
+#include "language/format.h"
 
 // The language the companions write for a person: English or Serbian
 // (Latin script). Everything they write for a person goes through TR or
@@ -17,9 +18,13 @@ namespace language {
 
 enum class Language : uint8_t { english, serbian };
 
+namespace detail {
+inline Language inUse = Language::english;
+}  // namespace detail
+
 // The language in use; English until use() says otherwise.
-Language current();
-void use(Language language);
+inline Language current() { return detail::inUse; }
+inline void use(Language language) { detail::inUse = language; }
 
 // The language's code, as --lang and HTML's lang name it: "en" or "sr".
 std::string_view code(Language language);
@@ -48,23 +53,43 @@ Language ofEnvironment();
 // (the catalogue's test finds every msgid of the sources in it).
 const Entry* find(std::string_view id);
 
+// A message's texts in both languages, each plural form: what TR and TRN
+// keep for the place they are written at, so that writing it again costs
+// a choice of language, no search.
+struct Message {
+    std::string_view forms[2][3];  // by Language, by plural form
+
+    std::string_view text() const { return forms[static_cast<int>(current())][0]; }
+    std::string_view plural(unsigned long long n) const;
+};
+// The message `id` (plural `pluralId`, if it has one) as the catalogue
+// has it; its ids themselves, as English, without an entry.
+Message message(std::string_view id, std::string_view pluralId = {});
+
 // The message `id` in the language in use, looked up now: for an id held
 // in a table (marked N_ there, so that the catalogue finds it).
 std::string_view translated(std::string_view id);
 
-// The text of `entry` in the language in use; `id` itself without an entry.
-std::string_view text(const Entry* entry, std::string_view id);
-// The form for `n` of `entry` in the language in use.
-std::string_view plural(const Entry* entry, std::string_view id, std::string_view pluralId, unsigned long long n);
-
 }  // namespace language
 
 // The message `id` (a string literal, its English text) in the language in
-// use, as a std::string_view; its catalogue entry is found once per place.
-#define TR(id) (::language::text([] { static const ::language::Entry* const entry = ::language::find(id); return entry; }(), id))
+// use, as a std::string_view; it is looked up once per place.
+#define TR(id) ([]() -> const ::language::Message& { static const ::language::Message m = ::language::message(id); return m; }().text())
+// The message `id` as a Pattern (format.h) in the language in use, its
+// values' places found once per place and language: for lines written
+// many times.
+#define TRP(id)                                                                                          \
+    ([]() -> const ::language::Pattern& {                                                               \
+        static const ::language::Message m = ::language::message(id);                                   \
+        static const ::language::Pattern patterns[2] = {::language::Pattern(m.forms[0][0]),             \
+                                                         ::language::Pattern(m.forms[1][0])};            \
+        return patterns[static_cast<int>(::language::current())];                                       \
+    }())
 // Marks `id` as a message where it is not yet translated (a table's entry).
 #define N_(id) id
 // The form for the count `n` of the message `id`, plural `pluralId`.
-#define TRN(id, pluralId, n)                                                                                           \
-    (::language::plural([] { static const ::language::Entry* const entry = ::language::find(id); return entry; }(), id, \
-                        pluralId, n))
+#define TRN(id, pluralId, n)                                                                              \
+    ([]() -> const ::language::Message& {                                                                \
+        static const ::language::Message m = ::language::message(id, pluralId);                         \
+        return m;                                                                                       \
+    }().plural(n))

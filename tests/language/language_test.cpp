@@ -65,7 +65,8 @@ TEST(Language, ValuesPutIntoTheText) {
     EXPECT_EQ(format("join {0}..{1}", 3, 7), "join 3..7");
     EXPECT_EQ(format("{1} before {0}", 1, "two"), "two before 1");
     EXPECT_EQ(format("{0}{0}", 'x'), "xx");
-    EXPECT_EQ(format("a {{0}} b", 5), "a {0} b");
+    EXPECT_EQ(format("a {{0} b", 5), "a {0} b");
+    EXPECT_EQ(format("{{{0}}", 5), "{5}");
     EXPECT_EQ(format("unclosed {0", 5), "unclosed {0");
     EXPECT_EQ(format("{} and {x}", 5), "{} and {x}");
     EXPECT_EQ(format("{0} of {1}", 0.25f, 1e-30), "0.25 of 1e-30");

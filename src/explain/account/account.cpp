@@ -72,11 +72,11 @@ void Account::noHull(int32_t count) {
 
 void Account::baseCase(const HullVertex* v, const BaseCaseEvent& event) {
     const int32_t lo = event.lo, hi = event.hi;
-    formatTo(out_, TR("base case {0}..{1}: "), lo, hi);
+    TRP("base case {0}..{1}: ").writeTo(out_, lo, hi);
     if (hi - lo == 1) {
         out_ << TR("two records, each the other's prev and next: ");
     } else {
-        formatTo(out_, TR("doubled area of {0}, {1}, {2} is {3}"), lo, lo + 1, hi, event.doubledArea);
+        TRP("doubled area of {0}, {1}, {2} is {3}").writeTo(out_, lo, lo + 1, hi, event.doubledArea);
         switch (event.turn) {
             case Turn::left: out_ << TR(", a left turn: "); break;
             case Turn::right: out_ << TR(", a right turn: "); break;
@@ -98,8 +98,8 @@ void Account::joinBegins(const HullVertex*, int32_t lo, int32_t mid, int32_t hi)
     failed_ = false;
     cutOff_.clear();
     tangents_ = Tangents{noLink, noLink, noLink, noLink};
-    formatTo(out_, TR("join {0}..{1}: left half {0}..{2}, right half {3}..{1}\n"), lo, hi, mid, mid + 1);
-    formatTo(out_, TR("  start: upper tangent {0}-{1}, lower tangent {0}-{1}\n"), lo, hi);
+    TRP("join {0}..{1}: left half {0}..{2}, right half {3}..{1}\n").writeTo(out_, lo, hi, mid, mid + 1);
+    TRP("  start: upper tangent {0}-{1}, lower tangent {0}-{1}\n").writeTo(out_, lo, hi);
 }
 
 void Account::trace(std::string_view piece) { trace_.append(piece); }
@@ -122,13 +122,13 @@ void Account::step(const HullVertex* v, const StepEvent& step) {
     const HullVertex& m = v[step.from];
     ++steps_;
     if (step.to != step.from) {
-        formatTo(out_, TR("  {0}. {1} {2} -> {3} (fixed {4}; prev {5}, next {6}), code {7}: {8}, {9}; writes "), steps_,
-                 endName(step.end), step.from, step.to, step.fixedEnd, m.prev, m.next, step.code, codeMeaning(step.code),
-                 actionName(step.action));
+        TRP("  {0}. {1} {2} -> {3} (fixed {4}; prev {5}, next {6}), code {7}: {8}, {9}; writes ")
+            .writeTo(out_, steps_, endName(step.end), step.from, step.to, step.fixedEnd, m.prev, m.next, step.code,
+                     codeMeaning(step.code), actionName(step.action));
     } else {
-        formatTo(out_, TR("  {0}. {1} {2} stays (fixed {3}; prev {4}, next {5}), code {6}: {7}, {8}; writes "), steps_,
-                 endName(step.end), step.from, step.fixedEnd, m.prev, m.next, step.code, codeMeaning(step.code),
-                 actionName(step.action));
+        TRP("  {0}. {1} {2} stays (fixed {3}; prev {4}, next {5}), code {6}: {7}, {8}; writes ")
+            .writeTo(out_, steps_, endName(step.end), step.from, step.fixedEnd, m.prev, m.next, step.code,
+                     codeMeaning(step.code), actionName(step.action));
     }
     if (trace_.empty()) {
         out_ << TR("nothing");
@@ -141,7 +141,7 @@ void Account::step(const HullVertex* v, const StepEvent& step) {
 
 void Account::tangentsFound(const Tangents& t) {
     tangents_ = t;
-    formatTo(out_, TR("  tangents: upper {0}-{1}, lower {2}-{3}\n"), t.upperLeft, t.upperRight, t.lowerLeft, t.lowerRight);
+    TRP("  tangents: upper {0}-{1}, lower {2}-{3}\n").writeTo(out_, t.upperLeft, t.upperRight, t.lowerLeft, t.lowerRight);
 }
 
 void Account::relinked(std::span<const int32_t> cutOff) {
@@ -171,8 +171,8 @@ void Account::joinEnds(const HullVertex* v, int32_t lo, int32_t hi) {
         return;
     }
     const Tangents& t = tangents_;
-    formatTo(out_, TR("  links: prev of {0} := {1}, next of {1} := {0}, next of {2} := {3}, prev of {3} := {2}\n"),
-             t.upperLeft, t.upperRight, t.lowerLeft, t.lowerRight);
+    TRP("  links: prev of {0} := {1}, next of {1} := {0}, next of {2} := {3}, prev of {3} := {2}\n")
+        .writeTo(out_, t.upperLeft, t.upperRight, t.lowerLeft, t.lowerRight);
     out_ << TR("  cut off:");
     if (cutOff_.empty()) out_ << TR(" none");
     for (std::size_t k = 0; k < cutOff_.size(); ++k) out_ << (k == 0 ? " " : ", ") << cutOff_[k];
