@@ -2,8 +2,9 @@
 # catalogue_test.sh SOURCE_DIR: the catalogue holds every message of the
 # sources and nothing else, each translated in both languages, both files
 # well formed; and no string of the companions' C++ and of the page's
-# scripts that reads as words for a person is written outside it (those
-# that are not for a person are listed in not_messages.txt, one a line).
+# scripts that reads as words for a person, nor any of the page's layout,
+# is written outside it (those that are not for a person are listed in
+# not_messages.txt, one a line).
 set -uo pipefail
 source=$1
 cd "$source"
@@ -51,5 +52,9 @@ grep -v '^#' "$here/not_messages.txt" | sed '/^$/d' | LC_ALL=C sort -u >"$work/a
 outside=$(LC_ALL=C comm -23 "$work/words" <(LC_ALL=C sort -u "$work/sources" "$work/allowed"))
 [[ -z "$outside" ]] || fail "texts for a person written outside the catalogue (TR, TRN, N_, tr, trn), or not for a person and not in $here/not_messages.txt:
 $outside"
+unmarked=$(node scripts/extract-html-messages.mjs --unmarked src/explain/page/page.html | LC_ALL=C sort -u |
+  LC_ALL=C comm -23 - "$work/allowed")
+[[ -z "$unmarked" ]] || fail "words of page.html not marked data-tr or data-tr-attrs, nor in $here/not_messages.txt:
+$unmarked"
 [[ $status -eq 0 ]] && echo "the catalogue holds the sources' $(wc -l <"$work/sources") messages, translated in both languages"
 exit $status
