@@ -168,7 +168,9 @@ const HullviewEditor = (() => {
     let selected = -1;     // the pair the keys act on: hovered, or pressed last
     let press = null;      // a press on the picture: on a pair, perhaps a drag; elsewhere, perhaps a click
 
-    const say = (message) => { $('editor-status').textContent = message; };
+    // what the status line says, as a function of the language of the moment
+    let said = () => '';
+    const say = (message) => { said = message; $('editor-status').textContent = message(); };
     const showButtons = () => { $('undo').disabled = !edits.canUndo(); $('redo').disabled = !edits.canRedo(); };
     // the text in #points as the module read it, worked out when the mouse first needs it
     function current() {
@@ -360,12 +362,14 @@ const HullviewEditor = (() => {
     // ---- the shapes of hullview-points: its own arguments, checked by its own parser ----
     const menu = $('shape');
     const table = HullviewBuilder.shapes;
-    for (const { name, description } of table.shapes) {
+    for (const { name } of table.shapes) {
       const option = document.createElement('option');
       option.value = option.textContent = name;
-      option.title = description;
       menu.append(option);
     }
+    // each shape's line of hullview-points --help, in the page's language
+    const describe = () => HullviewBuilder.shapes.shapes.forEach(({ description }, k) => { menu.options[k].title = description; });
+    describe();
     $('shape-count').min = String(table.count[0]);
     $('shape-count').max = String(table.count[1]);
     $('make-shape').addEventListener('click', async () => {
@@ -375,9 +379,10 @@ const HullviewEditor = (() => {
       try {
         const text = await HullviewBuilder.shape(name, count, seed);
         record({ text });
-        say(`the points of hullview-points ${name} ${count} ${seed}`);
+        say(() => tr('the points of {0}', `hullview-points ${name} ${count} ${seed}`));
       } catch (error) {
-        say(`hullview-points ${name} ${count} ${seed}: ${error.message}`);
+        // hullview-points' own message, in the language it was asked in
+        say(() => `hullview-points ${name} ${count} ${seed}: ${error.message}`);
       }
     });
 
@@ -388,10 +393,11 @@ const HullviewEditor = (() => {
       try {
         // a byte-order mark kept, as the program reads it: a number's first character
         text = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes);
-        say(`opened ${file.name}, ${bytes.length} bytes`);
+        say(() => trn('opened {0}, {1} byte', 'opened {0}, {1} bytes', bytes.length, file.name, bytes.length));
       } catch {
         text = new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
-        say(`opened ${file.name}: it is not UTF-8 text, and what is not shows as \uFFFD`);
+        // the replacement character as a value: gettext's tools take messages as ASCII
+        say(() => tr('opened {0}: it is not UTF-8 text, and what is not shows as {1}', file.name, String.fromCodePoint(0xfffd)));
       }
       record({ text });
     }
@@ -415,6 +421,10 @@ const HullviewEditor = (() => {
       link.download = 'koord.txt';
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    });
+    document.addEventListener('language-changed', () => {
+      $('editor-status').textContent = said();
+      describe();
     });
     showButtons();
   }

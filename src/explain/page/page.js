@@ -14,34 +14,35 @@ const HullviewPage = (() => {
   // fields. Data that names one this page does not know, or lacks one it
   // draws by, is refused, rather than drawn from the wrong numbers.
   class Refused extends Error {}
+  // `what` and `whats`: what the names of the part are called, as messages
   const READ = {
     // `rest`: the last, as many numbers as are left
     frame: {
-      what: 'field', rest: 'cutOff', knows: ['code', 'action'],
+      what: () => tr('field'), whats: () => tr('fields'), rest: 'cutOff', knows: ['code', 'action'],
       needs: ['kind', 'consoleEnd', 'line', 'range', 'leftCycle', 'rightCycle', 'upperLeft', 'upperRight', 'lowerLeft', 'lowerRight',
         'end', 'fixed', 'from', 'to', 'prev', 'next', 'steps', 'cutOff'],
     },
     kind: {
-      what: 'frame kind', knows: ['records', 'baseCase', 'outline'],
+      what: () => tr('frame kind'), whats: () => tr('frame kinds'), knows: ['records', 'baseCase', 'outline'],
       needs: ['joinStarts', 'step', 'tangents', 'joinFails', 'relinked', 'exactHull', 'leftOut', 'finalCheck'],
     },
-    range: { what: 'range field', needs: ['lo', 'hi', 'depth', 'parent'] },
-    cycle: { what: 'cycle field', rest: 'records', knows: ['range'], needs: ['from', 'until', 'records'] },
+    range: { what: () => tr('range field'), whats: () => tr('range fields'), needs: ['lo', 'hi', 'depth', 'parent'] },
+    cycle: { what: () => tr('cycle field'), whats: () => tr('cycle fields'), rest: 'records', knows: ['range'], needs: ['from', 'until', 'records'] },
   };
   // For each part of the format, each name's place; throws Refused.
   function readFormat(format) {
     const places = {};
-    for (const [part, { what, rest, knows = [], needs }] of Object.entries(READ)) {
+    for (const [part, { what, whats, rest, knows = [], needs }] of Object.entries(READ)) {
       const names = format?.[part];
-      if (!Array.isArray(names)) throw new Refused(`the frame data does not name the ${what}s it holds`);
+      if (!Array.isArray(names)) throw new Refused(tr('the frame data does not name the {0} it holds', whats()));
       const place = Object.create(null);
       names.forEach((name, k) => {
-        if (!needs.includes(name) && !knows.includes(name)) throw new Refused(`the frame data names a ${what} '${name}' this page does not know`);
-        if (name in place) throw new Refused(`the frame data names the ${what} '${name}' twice`);
+        if (!needs.includes(name) && !knows.includes(name)) throw new Refused(tr("the frame data names a {0} '{1}' this page does not know", what(), name));
+        if (name in place) throw new Refused(tr("the frame data names the {0} '{1}' twice", what(), name));
         place[name] = k;
       });
-      for (const name of needs) if (!(name in place)) throw new Refused(`the frame data lacks the ${what} '${name}' this page needs`);
-      if (rest && place[rest] !== names.length - 1) throw new Refused(`the frame data puts the ${what} '${rest}' before others, which this page reads as the last`);
+      for (const name of needs) if (!(name in place)) throw new Refused(tr("the frame data lacks the {0} '{1}' this page needs", what(), name));
+      if (rest && place[rest] !== names.length - 1) throw new Refused(tr("the frame data puts the {0} '{1}' before others, which this page reads as the last", what(), rest));
       places[part] = place;
     }
     return places;
@@ -139,7 +140,7 @@ const HullviewPage = (() => {
         return item;
       });
     });
-    const rangeRects = kept('ranges', [data.count, R, data.ranges], () => {
+    const rangeRects = kept('ranges', [data.count, R, data.ranges, HullviewLanguage.language], () => {
       const map = $('recursion');
       map.replaceChildren();
       const depths = Math.max(1, ...data.ranges.map((r) => r[R.depth] + 1));
@@ -148,7 +149,7 @@ const HullviewPage = (() => {
       return data.ranges.map(({ [R.lo]: lo, [R.hi]: hi, [R.depth]: depth }) => {
         const rect = make('rect', { x: (lo / count) * 1000, y: depth * 10, width: ((hi - lo + 1) / count) * 1000, height: 9 });
         const title = make('title');
-        title.textContent = `records ${lo}..${hi}, depth ${depth}`;
+        title.textContent = tr('records {0}..{1}, depth {2}', lo, hi, depth);
         rect.append(title);
         map.append(rect);
         return rect;
@@ -291,7 +292,8 @@ const HullviewPage = (() => {
     let markedLine = procedure.find((item) => item.hasAttribute('aria-current')) || null;
     const scrubber = $('scrubber');
     scrubber.max = String(frames.length);
-    function render(k) {
+    // `seen`: the marked line is where the reader left it, not to be scrolled to
+    function render(k, seen) {
       const frame = frameNumbers(frames[k]);
       const previousEnd = k > 0 ? frameNumbers(frames[k - 1])[F.consoleEnd] : frame[F.consoleEnd];
       showCycles(k, frame);
@@ -303,24 +305,26 @@ const HullviewPage = (() => {
       markedLine = procedure[frame[F.line]] || null;
       if (markedLine) markedLine.setAttribute('aria-current', 'step');
       const range = data.ranges[frame[F.range]];
-      const bound = frame[F.steps] > 0 ? `, its search cut off after ${frame[F.steps]} steps` : '';
-      $('kind').textContent = data.kinds[frame[F.kind]] + (range ? `: records ${range[R.lo]}..${range[R.hi]}` : '') + bound;
-      $('frame').textContent = `${k + 1} of ${frames.length}`;
+      let kind = data.kinds[frame[F.kind]];
+      if (range) kind = tr('{0}: records {1}..{2}', kind, range[R.lo], range[R.hi]);
+      const steps = frame[F.steps];
+      if (steps > 0) kind = trn('{0}, its search cut off after {1} step', '{0}, its search cut off after {1} steps', steps, kind, steps);
+      $('kind').textContent = kind;
+      $('frame').textContent = tr('{0} of {1}', k + 1, frames.length);
       scrubber.value = String(k + 1);
       // scrolled last, once everything is written: one layout, not one per box
       consoleBox.scrollTop = consoleBox.scrollHeight;
-      if (markedLine) {
+      if (markedLine && !seen) {
         const list = $('procedure');
         if (markedLine.offsetTop < list.scrollTop || markedLine.offsetTop > list.scrollTop + list.clientHeight) markedLine.scrollIntoView({ block: 'nearest' });
       }
     }
-    function go(k) {
+    function go(k, { seen = false } = {}) {
       const target = Math.max(0, Math.min(last, k));
       if (target === current) return;
       current = target;
-      render(current);
-      const hash = `#frame=${current + 1}`;
-      if (location.hash !== hash) history.replaceState(null, '', hash);
+      render(current, seen);
+      writeAddress(current);
     }
 
     const joinStarts = [];
@@ -347,8 +351,15 @@ const HullviewPage = (() => {
       nextJoin: () => joinStarts.find((k) => k > current) ?? last,
       previousJoin: () => [...joinStarts].reverse().find((k) => k < current) ?? 0,
       recordAt,
-      describe: (i) => `record ${i} (${data.x[i]}, ${data.y[i]})`,
+      describe: (i) => tr('record {0} ({1}, {2})', i, data.x[i], data.y[i]),
     };
+  }
+
+  // The address follows the frame shown, and says the language once it was
+  // chosen on the page or by the address.
+  function writeAddress(frame) {
+    const hash = `#frame=${frame + 1}${HullviewLanguage.addressPart}`;
+    if (location.hash !== hash) history.replaceState(null, '', hash);
   }
 
   // ---- stepping: keys, buttons, the scrubber, play, the address; wired once, for whatever is shown ----
@@ -361,12 +372,12 @@ const HullviewPage = (() => {
     clearInterval(timer);
     timer = null;
     play.setAttribute('aria-pressed', 'false');
-    play.textContent = 'play';
+    play.textContent = tr('play');
   }
   function playOn() {
     if (shown.frame() >= shown.last) shown.go(0);
     play.setAttribute('aria-pressed', 'true');
-    play.textContent = 'pause';
+    play.textContent = tr('pause');
     if (timer !== null) clearInterval(timer);
     timer = setInterval(() => {
       if (shown.frame() >= shown.last) { pause(); return; }
@@ -394,20 +405,28 @@ const HullviewPage = (() => {
   document.addEventListener('keydown', (event) => {
     const action = actions[event.key];
     if (!shown || !action || event.altKey || event.ctrlKey || event.metaKey) return;
-    // the sliders keep their own keys, and text boxes all of theirs
+    // the sliders keep their own keys, and text boxes and menus all of theirs
     if (event.target instanceof HTMLInputElement && event.key !== ' ') return;
-    if (event.target instanceof HTMLTextAreaElement || event.target.isContentEditable) return;
+    if (event.target instanceof HTMLTextAreaElement || event.target instanceof HTMLSelectElement || event.target.isContentEditable) return;
     event.preventDefault();
     if (event.key !== ' ') pause();
     action();
   });
   const scrubber = $('scrubber');
   scrubber.addEventListener('input', () => { if (!shown) return; pause(); shown.go(Number(scrubber.value) - 1); });
+  // the frame the address names, #frame=N (lang= beside it is language.js's); null if none
   const fromHash = () => {
-    const match = /^#frame=(\d+)$/.exec(location.hash);
-    return match ? Number(match[1]) - 1 : 0;
+    const frame = new URLSearchParams(location.hash.slice(1)).get('frame');
+    return frame !== null && /^\d+$/.test(frame) ? Number(frame) - 1 : null;
   };
-  window.addEventListener('hashchange', () => { if (shown) shown.go(fromHash()); });
+  window.addEventListener('hashchange', () => {
+    const frame = fromHash();
+    if (shown && frame !== null) shown.go(frame);
+  });
+  // in another language: what this script says itself, now (after the
+  // layout's marks, which say "play"); the frames, in their new words and
+  // with the address, come with the build that follows (HullviewPoints)
+  document.addEventListener('language-changed', () => { play.textContent = timer === null ? tr('play') : tr('pause'); });
 
   // ---- the record under the pointer ----
   const picture = $('picture');
@@ -427,14 +446,18 @@ const HullviewPage = (() => {
 
   // Shows `data`, a PageData object, in place of what was shown: the frame
   // the address names for the first data the page shows, the last frame
-  // (the finished hull, the whole console) for every later one. Data whose
-  // format the page cannot read throws Refused, and what was shown stays.
-  function showData(data, frame = null) {
+  // (the finished hull, the whole console) for every later one; with
+  // `same`, the frame of the same number as the one shown (the same build
+  // in other words). Data whose format the page cannot read throws
+  // Refused, and what was shown stays.
+  function showData(data, frame = null, { same = false } = {}) {
     const format = readFormat(data.format);
     pause();
     const first = shown === null;
+    const at = first ? fromHash() ?? 0 : same ? shown.frame() : null;
     shown = draw(data, format, frame);
-    shown.go(first ? fromHash() : shown.last);
+    // the same frame in other words leaves the page scrolled where it was
+    shown.go(at ?? shown.last, { seen: same });
     document.documentElement.dataset.shown = String(Number(document.documentElement.dataset.shown || 0) + 1);
     return shown;
   }
@@ -449,37 +472,41 @@ const HullviewPage = (() => {
 const HullviewPoints = (() => {
   const points = document.getElementById('points');
   const status = document.getElementById('read-status');
-  const plural = (n, one) => `${n.toLocaleString('en-US')} ${one}${n === 1 ? '' : 's'}`;
   function readText({ pairs, stoppedAt }) {
-    const read = `${plural(pairs, 'point')} read`;
+    const read = trn('{0} point read', '{0} points read', pairs, pairs.toLocaleString('en-US'));
     if (!stoppedAt) return read;
-    return `${read}; reading stopped at line ${stoppedAt.line}, column ${stoppedAt.column}: \`${stoppedAt.token}\``;
+    return tr('{0}; reading stopped at line {1}, column {2}: `{3}`', read, stoppedAt.line, stoppedAt.column, stoppedAt.token);
   }
   let builds = 0;
-  function settle(state, text) {
-    status.textContent = text;
+  let said = () => `${tr('building')}\u2026`;  // what the status says, in the language of the moment
+  function settle(state, say) {
+    said = say;
+    status.textContent = say();
     status.dataset.state = state;
     status.dataset.builds = String(++builds);
   }
+  let shownText = null;  // the text whose frames are shown
   // Builds `text` (by default what #points holds) and shows it, in `frame`
-  // if given (see draw); the builder's answer, or { superseded: true } when
-  // a newer build came.
-  async function rebuild(text = points.value, frame = null) {
+  // if given (see draw), at the frame of the same number with `same`; the
+  // builder's answer, or { superseded: true } when a newer build came.
+  async function rebuild(text = points.value, frame = null, { same = false } = {}) {
     status.dataset.state = 'building';
     const result = await HullviewBuilder.build(text);
     if (result.superseded) return result;
     if (result.tooLarge) {
-      settle('too-large', `Too large for the page: ${result.tooLarge}. The picture is of the last points it could show.`);
+      settle('too-large', () => tr('Too large for the page: {0}. The picture is of the last points it could show.', result.tooLarge));
       return result;
     }
     try {
-      HullviewPage.show(result.data, frame);
+      HullviewPage.show(result.data, frame, { same });
     } catch (error) {
       if (!(error instanceof HullviewPage.Refused)) throw error;
-      settle('refused', `Not shown: ${error.message}. The picture is of the last points it could show.`);
+      settle('refused', () => tr('Not shown: {0}. The picture is of the last points it could show.', error.message));
       return { ...result, refused: error.message };
     }
-    settle('done', readText(result.read));
+    shownText = text;
+    settle('done', () => readText(result.read));
+    title(text, result.read.pairs);
     // for the editor: what was read from which text, and the frame it is drawn in
     document.dispatchEvent(new CustomEvent('points-shown', { detail: { text, result, view: frame ?? result.data.view } }));
     return result;
@@ -489,6 +516,35 @@ const HullviewPoints = (() => {
   const encoded = document.getElementById('koord').textContent.trim();
   // a byte-order mark kept, as the program reads it: a number's first character
   points.value = new TextDecoder('utf-8', { ignoreBOM: true }).decode(Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)));
+
+  // The title, as the tool writes it, in the page's language: the points of
+  // the file the page was made of, counted when that text is first built.
+  // Only where the tool named the file; otherwise the tool's title stays.
+  const heading = document.getElementById('heading');
+  const file = { name: heading.dataset.file, text: points.value, points: null };
+  function title(text, pairs) {
+    if (!file.name) return;
+    if (file.points === null && text === file.text) file.points = pairs;
+    if (file.points === null) return;
+    heading.textContent = document.title =
+      tr('hullview-explain: {0} of {1}', trn('{0} point', '{0} points', file.points, file.points), file.name);
+  }
+
+  // In another language the same points are built again, for the module
+  // writes the frames' words, and shown at the frame of the same number;
+  // a text that could not be shown is tried again after them, to say why
+  // in the new words, and the picture stays of the one that could.
+  document.addEventListener('language-changed', async () => {
+    status.textContent = said();
+    title(null, 0);
+    if (shownText === null) {
+      rebuild();
+      return;
+    }
+    const wanted = points.value;
+    const result = await rebuild(shownText, null, { same: true });
+    if (!result.superseded && wanted !== shownText && points.value === wanted) rebuild(wanted);
+  });
   rebuild();
   return { rebuild };
 })();

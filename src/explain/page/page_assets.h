@@ -3,8 +3,9 @@
 #include <cstddef>
 
 // The page's layout, style and scripts: src/explain/page/page.html,
-// page.css, builder.js, page.js and editor.js, and the WebAssembly module of
-// src/explain/wasm, built into the program (see cmake/embed_files.cmake).
+// page.css, language.js, builder.js, page.js and editor.js, the WebAssembly
+// module of src/explain/page/module and the message catalogue as JSON
+// (src/language), built into the program (see cmake/embed_files.cmake).
 namespace page_assets {
 extern const char html[];
 extern const std::size_t htmlSize;
@@ -18,4 +19,8 @@ extern const char module[];
 extern const std::size_t moduleSize;
 extern const char editor[];
 extern const std::size_t editorSize;
+extern const char languageJs[];
+extern const std::size_t languageJsSize;
+extern const char catalogue[];
+extern const std::size_t catalogueSize;
 }  // namespace page_assets

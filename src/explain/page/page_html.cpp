@@ -29,11 +29,23 @@ void writeBase64(TextOut& out, std::string_view bytes) {
     out << std::string_view(line, used);
 }
 
+// JSON as it may stand inside a script element: every '<' written as the
+// escape \u003c, which reads back the same in a string and cannot stand
+// anywhere else in JSON, so no "</script" or "<!--" can end the element.
+void writeScriptJson(TextOut& out, std::string_view json) {
+    for (std::size_t at = json.find('<'); at != std::string_view::npos; at = json.find('<')) {
+        out << json.substr(0, at) << "\\u003c";
+        json.remove_prefix(at + 1);
+    }
+    out << json;
+}
+
 }  // namespace
 
 bool pageHasModule() { return page_assets::moduleSize > 0; }
 
-void writePage(TextOut& out, const std::string& title, std::string_view koord) {
+void writePage(TextOut& out, const std::string& title, std::string_view koord, std::string_view language,
+               std::string_view file) {
     // page.html holds the layout, with a {{name}} where each part goes
     std::string_view html(page_assets::html, page_assets::htmlSize);
     while (!html.empty()) {
@@ -57,6 +69,14 @@ void writePage(TextOut& out, const std::string& title, std::string_view koord) {
             out << std::string_view(page_assets::js, page_assets::jsSize);
         } else if (name == "editor") {
             out << std::string_view(page_assets::editor, page_assets::editorSize);
+        } else if (name == "language_js") {
+            out << std::string_view(page_assets::languageJs, page_assets::languageJsSize);
+        } else if (name == "catalogue") {
+            writeScriptJson(out, std::string_view(page_assets::catalogue, page_assets::catalogueSize));
+        } else if (name == "language") {
+            writeHtmlEscaped(out, language);
+        } else if (name == "file") {
+            writeHtmlEscaped(out, file);
         } else if (name == "module") {
             writeBase64(out, std::string_view(page_assets::module, page_assets::moduleSize));
         } else if (name == "koord") {

@@ -5,9 +5,11 @@
 //   2. page.css: its style; the marks' style comes before it (drawing/marks.h)
 //   3. page.js: draws the frame data and steps through it
 //   4. editor.js: the points moved, added and removed, shapes, files
-//   5. module/: the program's code compiled to WebAssembly (exports.cpp) and
+//   5. language.js: the page's words in English or Serbian, from the
+//      message catalogue (src/language) written into the page
+//   6. module/: the program's code compiled to WebAssembly (exports.cpp) and
 //      the script that calls it (builder.js)
-//   6. page_html.h, here: the page written with all of them inside (writePage)
+//   7. page_html.h, here: the page written with all of them inside (writePage)
 #include <string>
 #include <string_view>
 
@@ -24,4 +26,10 @@
 bool pageHasModule();
 
 // The whole page, titled `title`, holding `koord`, the point file's bytes.
-void writePage(TextOut& out, const std::string& title, std::string_view koord);
+// It opens in `language`, "en" or "sr", where the address names none; in
+// the browser's language when `language` is empty. Given `file`, the name
+// `title` gives the points, the page titles itself in its own language
+// ("hullview-explain: N points of FILE", as the tool does) and again at
+// every switch; without it, the page keeps `title` as it is.
+void writePage(TextOut& out, const std::string& title, std::string_view koord, std::string_view language = {},
+               std::string_view file = {});

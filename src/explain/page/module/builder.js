@@ -9,7 +9,14 @@
 // WASI calls that libc makes, the text handed in and the answer read out.
 // It keeps no state between builds but the instance, made anew after a trap
 // (memory ran out: a failed allocation traps, as the module has no exceptions).
-function hullviewModule(compiled) {
+// What it says itself it says through `words`, { tr, trn } as language.js
+// has them; in English without (put in as language::format does).
+// `language`, where a call takes it, is the module's number for the words
+// it writes (hv_use_language): 0, English, without it.
+function hullviewModule(compiled, words = null) {
+  const put = (text, values) => text.replace(/\{\{|\}\}|\{(\d+)\}/g, (whole, k) => (k === undefined ? whole[0] : String(values[k] ?? '')));
+  const tr = words?.tr ?? ((id, ...values) => put(id, values));
+  const trn = words?.trn ?? ((id, pluralId, n, ...values) => put(n === 1 ? id : pluralId, values));
   let instance = null;
   const ERRNO_BADF = 8, ERRNO_NOSYS = 52;
   function instantiate() {
@@ -55,22 +62,25 @@ function hullviewModule(compiled) {
       return null;
     }
   }
-  const outOfMemory = 'the points need more memory than the page can have';
+  const outOfMemory = () => tr('the points need more memory than the page can have');
+  // the module's words in `language`, for the call that follows
+  const speak = (language) => instance.exports.hv_use_language(language);
 
   // Builds `text` as koord.txt: the PageData as the bytes of its JSON, how
   // far reading went, or why the page cannot show it.
-  function build(text) {
+  function build(text, language = 0) {
     if (instance === null) instantiate();
     const limit = Number(instance.exports.hv_text_limit());
     const bytes = bytesOf(text);
     if (bytes.length > limit) {
       const mib = (n) => (n / 1048576).toFixed(1);
-      return { tooLarge: `the text is ${mib(bytes.length)} MiB, more than a page takes (at most ${mib(limit)} MiB)` };
+      return { tooLarge: tr('the text is {0} MiB, more than a page takes (at most {1} MiB)', mib(bytes.length), mib(limit)) };
     }
     let json = null;
     let placed = null;
     const status = withBytes(bytes, (at, size) => {
       const e = instance.exports;
+      speak(language);
       const built = e.hv_build(at, size);  // PageBuildResult: built, tooMany, outOfMemory
       const pairs = e.hv_pairs_read();
       if (built === 0) {
@@ -79,10 +89,11 @@ function hullviewModule(compiled) {
       }
       return { built, pairs, stop: Number(e.hv_stopped_at()) };
     });
-    if (status === null || status.built === 2) return { tooLarge: outOfMemory };
+    if (status === null || status.built === 2) return { tooLarge: outOfMemory() };
     if (status.built === 1) {
       const most = instance.exports.hv_record_limit().toLocaleString('en-US');
-      return { tooLarge: `${status.pairs.toLocaleString('en-US')} points are more than a page draws (at most ${most})` };
+      return { tooLarge: trn('{0} point is more than a page draws (at most {1})', '{0} points are more than a page draws (at most {1})',
+        status.pairs, status.pairs.toLocaleString('en-US'), most) };
     }
     const unitsAt = utf16Offsets(text, bytes);
     const spans = spansOf(placed, status.pairs, unitsAt);
@@ -130,9 +141,10 @@ function hullviewModule(compiled) {
   }
 
   // The names of the shapes with what each takes, as hullview-points has them.
-  function shapes() {
+  function shapes(language = 0) {
     if (instance === null) instantiate();
     const e = instance.exports;
+    speak(language);
     e.hv_shapes();
     return JSON.parse(answer(e.hv_answer(), e.hv_answer_size()));
   }
@@ -140,19 +152,27 @@ function hullviewModule(compiled) {
   // The koord.txt text hullview-points writes for its arguments (strings,
   // as on its command line: SHAPE COUNT [SEED] [--scale S]), or the line it
   // says when it takes them not.
-  function shape(args) {
+  function shape(args, language = 0) {
     let text = null;
     const status = withBytes(bytesOf(args.map((arg) => `${arg}\0`).join('')), (at, size) => {
       const e = instance.exports;
+      speak(language);
       const code = e.hv_shape(at, size);
       text = answer(e.hv_answer(), e.hv_answer_size());
       return code;
     });
-    if (status === null) return { error: outOfMemory };
+    if (status === null) return { error: outOfMemory() };
     return status === 0 ? { text } : { error: text };
   }
 
   return { build, shapes, shape };
+}
+
+// Words said later, for the glue in the page: a message kept as its call,
+// { say: 'tr' or 'trn', message: its arguments }, which crosses from the
+// worker as it is; the page's thread says it in the page's language.
+function hullviewLaterWords() {
+  return { tr: (...message) => ({ say: 'tr', message }), trn: (...message) => ({ say: 'trn', message }) };
 }
 
 const HullviewBuilder = (() => {
@@ -161,7 +181,8 @@ const HullviewBuilder = (() => {
   const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
   const compiled = new WebAssembly.Module(bytes);
   // on this thread: the table of shapes, and every call when there is no worker
-  const here = hullviewModule(compiled);
+  const here = hullviewModule(compiled, hullviewLaterWords());
+  const said = (message) => (message !== null && typeof message === 'object' ? HullviewLanguage[message.say](...message.message) : message);
 
   // The worker: the glue above, run on each request. The answer's JSON is
   // parsed on the page's thread: its bytes cross to it for free, and the
@@ -169,7 +190,7 @@ const HullviewBuilder = (() => {
   function workerMain() {
     let module = null;
     self.onmessage = ({ data: { id, call, args, compiled } }) => {
-      if (compiled) { module = hullviewModule(compiled); return; }
+      if (compiled) { module = hullviewModule(compiled, hullviewLaterWords()); return; }
       const result = module[call](...args);
       const spans = result.read ? Object.values(result.read.spans).map((array) => array.buffer) : [];
       self.postMessage({ id, result }, result.json ? [result.json.buffer, ...spans] : []);
@@ -177,7 +198,7 @@ const HullviewBuilder = (() => {
   }
   function makeWorker() {
     try {
-      const source = `'use strict';\n${hullviewModule.toString()}\n(${workerMain.toString()})();\n`;
+      const source = `'use strict';\n${hullviewModule.toString()}\n${hullviewLaterWords.toString()}\n(${workerMain.toString()})();\n`;
       const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
       const worker = new Worker(url);
       URL.revokeObjectURL(url);
@@ -235,30 +256,35 @@ const HullviewBuilder = (() => {
     waitingBuild = null;
     if (!request) return;
     running = true;
-    run('build', [request.text]).then((result) => {
+    // in the page's language as the build starts
+    run('build', [request.text, HullviewLanguage.number]).then((result) => {
       running = false;
       if (!request.superseded) {
         supersede = null;
         const data = result.json ? JSON.parse(new TextDecoder().decode(result.json)) : null;
-        request.resolve({ data, read: result.read ?? null, tooLarge: result.tooLarge ?? null });
+        request.resolve({ data, read: result.read ?? null, tooLarge: result.tooLarge === undefined ? null : said(result.tooLarge) });
       }
       next();
     });
   }
 
-  let shapeTable = null;
+  const shapeTables = new Map();  // by language
   return {
     build,
     // whether builds run in a worker (false where none could be made)
     get inWorker() { return worker !== null; },
-    // [{ name, description }], and the ranges the arguments take: count, seed, scale
-    get shapes() { return shapeTable ??= here.shapes(); },
+    // [{ name, description }], and the ranges the arguments take: count, seed, scale; in the page's language
+    get shapes() {
+      const language = HullviewLanguage.number;
+      if (!shapeTables.has(language)) shapeTables.set(language, here.shapes(language));
+      return shapeTables.get(language);
+    },
     // `seed` a number, a BigInt or a string of digits; options.scale a number
     shape(name, count, seed = 1, options = {}) {
       const args = [String(name), String(count), String(seed)];
       if (options.scale !== undefined) args.push('--scale', String(options.scale));
-      return run('shape', [args]).then((result) => {
-        if (result.error !== undefined) throw new Error(result.error);
+      return run('shape', [args, HullviewLanguage.number]).then((result) => {
+        if (result.error !== undefined) throw new Error(said(result.error));
         return result.text;
       });
     },

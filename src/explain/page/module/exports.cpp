@@ -11,6 +11,7 @@
 
 #include "explain/frames/page_data.h"
 #include "explain/page/module/page_build.h"
+#include "language/language.h"
 
 #define HV_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
@@ -37,6 +38,13 @@ HV_EXPORT("hv_release") void hvRelease(void* block) { std::free(block); }
 
 HV_EXPORT("hv_answer") const char* hvAnswer() { return answer.data(); }
 HV_EXPORT("hv_answer_size") std::size_t hvAnswerSize() { return answer.size(); }
+
+// The language of the words the module writes for a person from now on
+// (the account, the procedure, the frames' headings, hullview-points'
+// messages): 0 English, 1 Serbian. The page says it before every call.
+HV_EXPORT("hv_use_language") void hvUseLanguage(int32_t which) {
+    language::use(which == 1 ? language::Language::serbian : language::Language::english);
+}
 
 HV_EXPORT("hv_text_limit") int64_t hvTextLimit() { return pageTextLimit; }
 HV_EXPORT("hv_record_limit") int32_t hvRecordLimit() { return pageRecordLimit; }

@@ -4,8 +4,9 @@
 // read lies are those of the same code built natively (page_build_tool), in
 // UTF-16 units of the text, and its console is the
 // real hullview's; hullview-points' shapes come out as the program writes
-// them; a text too large for a page says so, and so does a build that runs
-// the module out of memory.
+// them; in Serbian it writes the words the tools write with --lang sr; a
+// text too large for a page says so, and so does a build that runs the
+// module out of memory.
 //   node module_test.mjs BUILD_DIR SOURCE_DIR
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -118,6 +119,45 @@ test('the shapes are those of hullview-points, and so are their texts and its me
     const run = spawnSync(tools.points, args, { encoding: 'latin1' });
     assert.equal(run.status, 2, args.join(' '));
     assert.deepEqual(module.shape(args), { error: run.stderr.trimEnd() }, args.join(' '));
+  }
+});
+
+test('in Serbian the module writes the words hullview-explain and hullview-points write with --lang sr, and nothing else differs', () => {
+  const work = scratch();
+  const decode = (bytes) => JSON.parse(new TextDecoder().decode(bytes));
+  const { messages } = JSON.parse(readFileSync(join(buildDir, 'src/language/catalogue.json'), 'utf8'));
+  const serbian = (id) => messages[id]?.sr[0] ?? id;
+  try {
+    for (const [name, text] of examples) {
+      writeFileSync(join(work.dir, 'koord.txt'), text);
+      const english = decode(module.build(text).json);
+      const built = {};
+      for (const [language, number] of [['sr', 1], ['en', 0]]) {
+        const data = decode(module.build(text, number).json);
+        const account = spawnSync(tools.explain, ['koord.txt', '--lang', language], { cwd: work.dir, encoding: 'utf8' });
+        assert.equal(account.status, 0, account.stderr);
+        assert.equal(data.texts.join(''), account.stdout, `${name}, ${language}: the account`);
+        // the words alone: the frames, the points, the console are the same
+        for (const key of Object.keys(english))
+          if (!['texts', 'kinds', 'procedure', 'notice'].includes(key)) assert.deepEqual(data[key], english[key], `${name}, ${language}: ${key}`);
+        built[language] = data;
+      }
+      assert.deepEqual(built.sr.kinds, english.kinds.map(serbian), `${name}: the frames' headings`);
+      assert.deepEqual(built.sr.procedure, english.procedure.map(serbian), `${name}: the procedure`);
+      assert.notDeepEqual(built.sr.kinds, english.kinds, `${name}: the headings are Serbian`);
+      assert.deepEqual(built.en, english, `${name}: English again after Serbian`);
+    }
+    const help = spawnSync(tools.points, ['--lang', 'sr', '--help'], { encoding: 'utf8' }).stdout;
+    const shapes = module.shapes(1).shapes;
+    for (const { name, description } of shapes) assert.ok(help.includes(`  ${name}`) && help.includes(description), name);
+    assert.notDeepEqual(shapes, module.shapes().shapes);
+    for (const args of [['nope', '3'], ['uniform', '0'], ['disc', '5', '1', '--scale', '1e31'], ['grid']]) {
+      const run = spawnSync(tools.points, ['--lang', 'sr', ...args], { encoding: 'utf8' });
+      assert.equal(run.status, 2, args.join(' '));
+      assert.deepEqual(module.shape(args, 1), { error: run.stderr.trimEnd() }, args.join(' '));
+    }
+  } finally {
+    work.remove();
   }
 });
 

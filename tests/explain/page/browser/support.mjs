@@ -42,12 +42,13 @@ export function programConsole(hullview, dir, koord) {
   return run.stdout;
 }
 
-// Makes the page of `koord` (written into `dir`), the account to nowhere;
-// its path, and what the tool said on standard error.
-export function makePage(explain, dir, koord, name = 'page.html') {
+// Makes the page of `koord` (written into `dir`), the account to nowhere,
+// with the tool's options `args` besides; its path, and what the tool said
+// on standard error.
+export function makePage(explain, dir, koord, name = 'page.html', args = []) {
   writeFileSync(join(dir, 'koord.txt'), koord);
   const page = join(dir, name);
-  const run = spawnSync(explain, ['koord.txt', '--html', name], { cwd: dir, encoding: 'latin1', stdio: ['ignore', 'ignore', 'pipe'] });
+  const run = spawnSync(explain, ['koord.txt', '--html', name, ...args], { cwd: dir, encoding: 'latin1', stdio: ['ignore', 'ignore', 'pipe'] });
   if (run.status !== 0) throw new Error(`hullview-explain failed: ${run.error ?? run.stderr}`);
   return { page, stderr: run.stderr };
 }
