@@ -66,10 +66,11 @@ std::optional<std::string> prepare(const Options& options, int32_t count, Staged
     return std::nullopt;
 }
 
-std::string pageOf(const std::string& title, std::string_view koord) {
+// The page, opening in --lang's language when it was given, else the browser's.
+std::string pageOf(const std::string& title, std::string_view koord, const Options& options) {
     std::string page;
     TextOut html(page);
-    writePage(html, title, koord);
+    writePage(html, title, koord, options.language ? language::code(*options.language) : std::string_view(), options.file);
     return page;
 }
 
@@ -145,7 +146,7 @@ int explain(const Options& options) {
     }
     if (options.page) {
         // the page makes its frames itself, from the text it holds
-        if (!pageFile.commit(pageOf(title, koord), error)) return fail(failure, error);
+        if (!pageFile.commit(pageOf(title, koord, options), error)) return fail(failure, error);
         const std::string notice = pageNotice(*census, pageDepth(*census));
         if (!notice.empty()) note(*options.page + ": " + notice);
     }
