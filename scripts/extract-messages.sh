@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 mapfile -t cpp < <(git ls-files --cached --others --exclude-standard 'src/explain/*.cpp' 'src/explain/*.h' 'src/points/*.cpp' 'src/points/*.h' 'src/language/*.cpp' | sort)
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=TR --keyword=TRP --keyword=N_ --keyword=TRN:1,2 --add-location=file --sort-by-file \
   --no-wrap --package-name=hullview -o "$work/cpp.pot" "${cpp[@]}"
-mapfile -t js < <(git ls-files --cached --others --exclude-standard 'src/explain/page/*.js' 'src/explain/page/module/*.js' | sort)
+mapfile -t js < <(git ls-files --cached --others --exclude-standard 'src/explain/page/*.js' 'src/explain/page/module/*.js' 'src/language/*.js' | sort)
 xgettext --from-code=UTF-8 --language=JavaScript --keyword= --keyword=tr --keyword=trn:1,2 --add-location=file \
   --sort-by-file --no-wrap --package-name=hullview -o "$work/js.pot" "${js[@]}"
 node "$root/scripts/extract-html-messages.mjs" src/explain/page/page.html >"$work/html.pot"

@@ -43,28 +43,37 @@ void writeArgument(Out& out, std::size_t index, const Args&... args) {
 
 }  // namespace format_detail
 
-// Writes `pattern` to `out` (a TextOut, or anything with the same <<) with
-// its values put in.
-template <typename Out, typename... Args>
-void formatTo(Out& out, std::string_view pattern, const Args&... args) {
+// Calls text(piece) for each piece of `pattern` written as it stands and
+// value(index) for each place of a value, in order.
+template <typename Text, typename Value>
+void forEachPiece(std::string_view pattern, Text&& text, Value&& value) {
     std::size_t plain = 0;
-    // the account writes millions of lines through here: from brace to brace
+    // the account writes millions of lines: from brace to brace
     for (std::size_t k = pattern.find('{'); k != std::string_view::npos; k = pattern.find('{', k)) {
         if (k + 1 < pattern.size() && pattern[k + 1] == '{') {
-            out << pattern.substr(plain, k + 1 - plain);
+            text(pattern.substr(plain, k + 1 - plain));
             plain = k += 2;
             continue;
         }
         std::size_t index = 0, end = k + 1;
         while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') index = index * 10 + (pattern[end++] - '0');
         if (end < pattern.size() && pattern[end] == '}' && end > k + 1) {
-            out << pattern.substr(plain, k - plain);
-            format_detail::writeArgument(out, index, args...);
+            text(pattern.substr(plain, k - plain));
+            value(index);
             plain = end + 1;
         }
         k = end;
     }
-    out << pattern.substr(plain);
+    text(pattern.substr(plain));
+}
+
+// Writes `pattern` to `out` (a TextOut, or anything with the same <<) with
+// its values put in.
+template <typename Out, typename... Args>
+void formatTo(Out& out, std::string_view pattern, const Args&... args) {
+    forEachPiece(
+        pattern, [&](std::string_view piece) { out << piece; },
+        [&](std::size_t index) { format_detail::writeArgument(out, index, args...); });
 }
 
 // A text with its values' places found once: for a line written many
@@ -73,32 +82,12 @@ void formatTo(Out& out, std::string_view pattern, const Args&... args) {
 class Pattern {
 public:
     explicit Pattern(std::string_view pattern) {
-        struct Collect {
-            Pattern& into;
-            Collect& operator<<(std::string_view piece) {
-                if (!piece.empty()) into.pieces_.push_back(Piece{piece, -1});
-                return *this;
-            }
-            Collect& operator<<(char) { return *this; }
-        } collect{*this};
-        // the values' places marked by index, the text between them kept
-        std::size_t plain = 0;
-        for (std::size_t k = pattern.find('{'); k != std::string_view::npos; k = pattern.find('{', k)) {
-            if (k + 1 < pattern.size() && pattern[k + 1] == '{') {
-                collect << pattern.substr(plain, k + 1 - plain);
-                plain = k += 2;
-                continue;
-            }
-            std::size_t index = 0, end = k + 1;
-            while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') index = index * 10 + (pattern[end++] - '0');
-            if (end < pattern.size() && pattern[end] == '}' && end > k + 1) {
-                collect << pattern.substr(plain, k - plain);
-                pieces_.push_back(Piece{{}, static_cast<int>(index)});
-                plain = end + 1;
-            }
-            k = end;
-        }
-        collect << pattern.substr(plain);
+        forEachPiece(
+            pattern,
+            [this](std::string_view piece) {
+                if (!piece.empty()) pieces_.push_back(Piece{piece, -1});
+            },
+            [this](std::size_t index) { pieces_.push_back(Piece{{}, static_cast<int>(index)}); });
     }
 
     template <typename Out, typename... Args>

@@ -34,6 +34,14 @@ std::optional<std::string> fromArguments(std::span<char* const> args, std::optio
     return std::nullopt;
 }
 
+std::optional<std::string> choose(std::span<char* const> args) {
+    use(ofEnvironment());
+    std::optional<Language> chosen;
+    auto error = fromArguments(args, chosen);
+    if (chosen) use(*chosen);
+    return error;
+}
+
 int languageArguments(std::span<char* const> args, std::size_t k) {
     const std::string_view arg = args[k];
     if (arg == "--lang") return k + 1 < args.size() ? 2 : 1;

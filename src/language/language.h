@@ -34,9 +34,13 @@ std::optional<Language> named(std::string_view name);
 
 // The language a command line's --lang L (or --lang=L) names, into
 // `chosen` when it is given; an error message, in the language in use,
-// when its value is not one of the two. Read before the rest of the
-// arguments, so that every other message is in the language chosen.
+// when its value is not one of the two.
 std::optional<std::string> fromArguments(std::span<char* const> args, std::optional<Language>& chosen);
+// Puts to use the language of the arguments (after the program's name),
+// else the locale's; an error message, in the locale's language, when
+// --lang's value is not one of the two. Called first, so that every other
+// message is in the language chosen.
+std::optional<std::string> choose(std::span<char* const> args);
 // Whether args[k] is --lang or --lang=L, and how many arguments it takes.
 int languageArguments(std::span<char* const> args, std::size_t k);
 

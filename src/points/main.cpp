@@ -34,11 +34,7 @@ int writeUsage() {
 
 int run(int argc, char** argv) {
     const std::span<char* const> args(argv + 1, argv + argc);
-    // the locale's language first: a bad --lang is told in it
-    language::use(language::ofEnvironment());
-    std::optional<language::Language> chosen;
-    const auto badLanguage = language::fromArguments(args, chosen);
-    if (chosen) language::use(*chosen);
+    const auto badLanguage = language::choose(args);
     reportOutOfMemoryAtTerminate(outOfMemory());
     if (badLanguage) {
         std::fprintf(stderr, "hullview-points: %s\n", badLanguage->c_str());

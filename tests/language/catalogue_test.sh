@@ -41,7 +41,7 @@ done
 
 # every literal of these sources, and which of them read as words
 mapfile -t cpp < <(git ls-files --cached --others --exclude-standard 'src/explain/*.cpp' 'src/explain/*.h' 'src/points/*.cpp' 'src/points/*.h' 'src/language/language.cpp')
-mapfile -t js < <(git ls-files --cached --others --exclude-standard 'src/explain/page/*.js' 'src/explain/page/module/*.js')
+mapfile -t js < <(git ls-files --cached --others --exclude-standard 'src/explain/page/*.js' 'src/explain/page/module/*.js' 'src/language/language.js')
 xgettext --extract-all --from-code=UTF-8 --language=C++ --no-wrap --omit-header -o "$work/all-cpp.pot" "${cpp[@]}" 2>/dev/null || fail "xgettext could not read the C++ sources"
 xgettext --extract-all --from-code=UTF-8 --language=JavaScript --no-wrap --omit-header -o "$work/all-js.pot" "${js[@]}" 2>/dev/null || fail "xgettext could not read the scripts"
 touch "$work/all-cpp.pot" "$work/all-js.pot"

@@ -158,15 +158,10 @@ int explain(const Options& options) {
 const char* outOfMemory() { return TR("hullview-explain: out of memory\n").data(); }
 
 int run(int argc, char** argv) {
-    // the locale's language first: a bad --lang is told in it
-    language::use(language::ofEnvironment());
-    std::optional<language::Language> chosen;
-    const auto badLanguage = language::fromArguments(std::span<char* const>(argv + 1, argv + argc), chosen);
-    if (chosen) language::use(*chosen);
+    const auto badLanguage = language::choose(std::span<char* const>(argv + 1, argv + argc));
     reportOutOfMemoryAtTerminate(outOfMemory());
     if (badLanguage) return fail(usageError, *badLanguage);
     Options options;
-    options.language = chosen;
     if (const auto error = parseOptions(argc, argv, options)) return fail(usageError, *error);
     if (options.help) {
         const std::string_view usage = usageText();

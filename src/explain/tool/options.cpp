@@ -36,7 +36,9 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             if (k + 1 >= argc) return std::string(TR("--svg needs a folder (see --help)"));
             options.pictureDir = argv[++k];
         } else if (const int taken = language::languageArguments(std::span<char* const>(argv, argc), k); taken > 0) {
-            k += taken - 1;  // read before, by language::fromArguments
+            // checked before, by language::choose; kept for the page
+            options.language = language::named(taken == 2 ? std::string_view(argv[k + 1]) : arg.substr(7));
+            k += taken - 1;
         } else if (arg == "--html") {
             if (k + 1 >= argc) return std::string(TR("--html needs a file (see --help)"));
             options.page = argv[++k];
