@@ -103,7 +103,6 @@ public:
         EXPECT_EQ(depth, depthOf(lo, hi)) << lo << ".." << hi;
         halves_.clear();
         for (const int32_t at : NextWalk::cycle(v, lo, lo, mid)) halves_.push_back(at);
-        leftSize_ = halves_.size();
         for (const int32_t at : NextWalk::cycle(v, mid + 1, mid + 1, hi)) halves_.push_back(at);
         lo_ = lo, mid_ = mid, hi_ = hi;
     }
@@ -142,7 +141,6 @@ private:
 
     int32_t count_;
     std::vector<int32_t> halves_;
-    std::size_t leftSize_ = 0;
     int32_t lo_ = 0, mid_ = 0, hi_ = 0;
 };
 

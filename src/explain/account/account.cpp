@@ -144,10 +144,7 @@ void Account::tangentsFound(const Tangents& t) {
     TRP("  tangents: upper {0}-{1}, lower {2}-{3}\n").writeTo(out_, t.upperLeft, t.upperRight, t.lowerLeft, t.lowerRight);
 }
 
-void Account::relinked(std::span<const int32_t> cutOff) {
-    cutOff_.assign(cutOff.begin(), cutOff.end());
-    std::sort(cutOff_.begin(), cutOff_.end());
-}
+void Account::relinked(std::span<const int32_t> cutOff) { cutOff_.assign(cutOff.begin(), cutOff.end()); }
 
 void Account::joinFails(int32_t lo, int32_t hi, JoinFailure failure) {
     failed_ = true;

@@ -39,7 +39,7 @@ public:
     void step(const HullVertex* v, const StepEvent& step);
     void tangentsFound(const Tangents& tangents);
     void joinFails(int32_t lo, int32_t hi, JoinFailure failure);
-    // Says nothing: keeps what the relinking cut off, for joinEnds.
+    // Says nothing: keeps what the relinking cut off (ascending), for joinEnds.
     void relinked(std::span<const int32_t> cutOff);
     void joinEnds(const HullVertex* v, int32_t lo, int32_t hi);
     void finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // The account: the program's own build told in words, event by event.
 #include "explain/account/text_out.h"  // 1. text out: one large buffer, numbers by to_chars (TextOut)
@@ -66,9 +68,13 @@ public:
         listener_.joinFails(v, lo, hi, failure);
         tell([&] { account_.joinFails(lo, hi, failure); });
     }
+    // What the relinking cut off, in ascending order, as the account and
+    // the frames tell it: sorted once here for both.
     void relinked(const HullVertex* v, const Tangents& tangents, std::span<const int32_t> cutOff) {
-        listener_.relinked(v, tangents, cutOff);
-        account_.relinked(cutOff);
+        cutOff_.assign(cutOff.begin(), cutOff.end());
+        std::sort(cutOff_.begin(), cutOff_.end());
+        listener_.relinked(v, tangents, cutOff_);
+        account_.relinked(cutOff_);
     }
     void exactHullLinked(const HullVertex* v, int32_t lo, int32_t hi) {
         listener_.exactHullLinked(v, lo, hi);
@@ -105,6 +111,7 @@ private:
     TextOut& out_;
     Account account_;
     Listener& listener_;
+    std::vector<int32_t> cutOff_;
 };
 
 // Tells the build of the sorted records `v` on `out`, every event handed on

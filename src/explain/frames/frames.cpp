@@ -217,8 +217,7 @@ void FrameRecorder::joinFails(const HullVertex*, int32_t, int32_t, JoinFailure f
 void FrameRecorder::relinked(const HullVertex* v, const Tangents&, std::span<const int32_t> cutOff) {
     if (joinDepth_ > data_.fullDepth) return;
     PageFrame& f = joinFrame(FrameKind::relinked, ProcedureLine::relink);
-    f.cutOff.assign(cutOff.begin(), cutOff.end());
-    std::sort(f.cutOff.begin(), f.cutOff.end());
+    f.cutOff.assign(cutOff.begin(), cutOff.end());  // ascending, as the Explainer hands it on
     const PageRange& range = data_.ranges[joinRange_];
     addCycle(v, joinRange_, range.lo, range.lo, range.hi, 2);
 }

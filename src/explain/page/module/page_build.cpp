@@ -118,6 +118,17 @@ std::string shapesJson() {
     return json;
 }
 
+namespace {
+
+// hullview-points' line for memory running out, without its line break,
+// as the page shows the tool's messages.
+std::string outOfMemoryLine() {
+    const std::string_view line = TR("hullview-points: out of memory\n");
+    return std::string(line.substr(0, line.size() - 1));
+}
+
+}  // namespace
+
 bool shapeText(std::span<const std::string> args, std::string& text) {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -131,16 +142,14 @@ bool shapeText(std::span<const std::string> args, std::string& text) {
     std::size_t size = 0;
     std::FILE* out = open_memstream(&bytes, &size);
     if (out == nullptr) {
-        text = TR("hullview-points: out of memory\n");
-        text.pop_back();
+        text = outOfMemoryLine();
         return false;
     }
     const int why = writePoints(request, out);
     std::fclose(out);
     const std::unique_ptr<char, decltype(&std::free)> owner(bytes, &std::free);
     if (why != 0) {
-        text = TR("hullview-points: out of memory\n");
-        text.pop_back();
+        text = outOfMemoryLine();
         return false;
     }
     text.assign(bytes, size);
