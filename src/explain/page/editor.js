@@ -241,6 +241,8 @@ const HullviewEditor = (() => {
       const count = result.read.pairs;
       if (model?.text !== text || model.pairs.length !== count) selected = -1;
       reading = { text, stop: result.read.stoppedAt ? result.read.stoppedAt.offset : text.length, spans: result.read.spans };
+      // a text put in #points by another script (a link's points) is where typing starts from
+      if (typedFrom === null && text === area.value) known = text;
       model = null;
       showSelected();
     });

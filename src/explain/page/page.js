@@ -355,10 +355,11 @@ const HullviewPage = (() => {
     };
   }
 
-  // The address follows the frame shown, and says the language once it was
-  // chosen on the page or by the address.
+  // The address follows the frame shown, says the language once it was
+  // chosen on the page or by the address, and holds a link's points while
+  // they are shown (share.js).
   function writeAddress(frame) {
-    const hash = `#frame=${frame + 1}${HullviewLanguage.addressPart}`;
+    const hash = `#frame=${frame + 1}${HullviewLanguage.addressPart}${HullviewShare.addressPart}`;
     if (location.hash !== hash) history.replaceState(null, '', hash);
   }
 
@@ -513,9 +514,7 @@ const HullviewPoints = (() => {
   }
   // every change: while one build runs, only the newest text waits for it
   points.addEventListener('input', () => rebuild());
-  const encoded = document.getElementById('koord').textContent.trim();
-  // a byte-order mark kept, as the program reads it: a number's first character
-  points.value = new TextDecoder('utf-8', { ignoreBOM: true }).decode(Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)));
+  points.value = HullviewShare.fileText;
 
   // The title, as the tool writes it, in the page's language: the points of
   // the file the page was made of, counted when that text is first built.
@@ -545,6 +544,14 @@ const HullviewPoints = (() => {
     const result = await rebuild(shownText, null, { same: true });
     if (!result.superseded && wanted !== shownText && points.value === wanted) rebuild(wanted);
   });
-  rebuild();
+  // the points of a link, when the address holds some, in place of the file's (share.js)
+  if (HullviewShare.linked) {
+    HullviewShare.linked.then((text) => {
+      if (text !== null) points.value = text;
+      rebuild();
+    });
+  } else {
+    rebuild();
+  }
   return { rebuild };
 })();

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // The page's layout, style and scripts: src/explain/page/page.html,
-// page.css, language.js, builder.js, page.js and editor.js, the WebAssembly
+// page.css, language.js, builder.js, page.js, editor.js and share.js, the WebAssembly
 // module of src/explain/page/module and the message catalogue as JSON
 // (src/language), built into the program (see cmake/embed_files.cmake).
 namespace page_assets {
@@ -19,6 +19,8 @@ extern const char module[];
 extern const std::size_t moduleSize;
 extern const char editor[];
 extern const std::size_t editorSize;
+extern const char share[];
+extern const std::size_t shareSize;
 extern const char languageJs[];
 extern const std::size_t languageJsSize;
 extern const char catalogue[];

@@ -67,6 +67,8 @@ void writePage(TextOut& out, const std::string& title, std::string_view koord, s
             out << std::string_view(page_assets::builder, page_assets::builderSize);
         } else if (name == "script") {
             out << std::string_view(page_assets::js, page_assets::jsSize);
+        } else if (name == "share") {
+            out << std::string_view(page_assets::share, page_assets::shareSize);
         } else if (name == "editor") {
             out << std::string_view(page_assets::editor, page_assets::editorSize);
         } else if (name == "language_js") {
