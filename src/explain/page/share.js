@@ -40,11 +40,17 @@ const HullviewShare = (() => {
   const textOf = (bytes) => new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
   const fileBytes = fromBase64($('koord').textContent.replace(/\s+/g, ''));
   // kept as bytes, so that a link or a page of the points unedited holds
-  // them as they were, a byte-order mark and bytes not UTF-8 included
-  let opened = { bytes: fileBytes, text: textOf(fileBytes) };
+  // them as they were, a byte-order mark and bytes not UTF-8 included;
+  // `shown`, the text as #points holds it, every line break one \n
+  const openedAs = (bytes) => {
+    const text = textOf(bytes);
+    return { bytes, text, shown: text.replace(/\r\n?/g, '\n') };
+  };
+  let opened = openedAs(fileBytes);
   let linkPart = null;  // the address's points= part, once its points are opened
+  const unedited = () => points.value === opened.shown;
   // the bytes of the points now: as opened, or the text's UTF-8 after an edit
-  const bytesNow = () => (points.value === opened.text ? opened.bytes : new TextEncoder().encode(points.value));
+  const bytesNow = () => (unedited() ? opened.bytes : new TextEncoder().encode(points.value));
 
   const loaded = new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));
   let saidOnOpening = () => '';
@@ -67,7 +73,7 @@ const HullviewShare = (() => {
       sayOnOpening(() => tr("The link's points could not be read: {0}. The page shows its own points.", why()));
       return null;
     }
-    opened = { bytes, text: textOf(bytes) };
+    opened = openedAs(bytes);
     linkPart = part;
     sayOnOpening(() => tr("Opened with the link's points, in place of the page's own."));
     return opened.text;
@@ -255,7 +261,7 @@ const HullviewShare = (() => {
     // null, or the promise of the text of the address's points= (null if they cannot be read)
     linked,
     // what the address holds after the frame while the link's points are shown: "&points=...", or nothing
-    get addressPart() { return linkPart !== null && points.value === opened.text ? `&points=${linkPart}` : ''; },
+    get addressPart() { return linkPart !== null && unedited() ? `&points=${linkPart}` : ''; },
     frameSvg,
     framePng,
   };
