@@ -13,6 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { inflateRawSync, deflateRawSync } from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 import { programs, scratch, programConsole, makePage, points, launch, open, onPath } from './support.mjs';
+import { pdfPageCount } from './pdf.mjs';
 
 const [buildDir, sourceDir] = process.argv.slice(2);
 const tools = programs(buildDir);
@@ -303,9 +304,6 @@ test('the frame exported as SVG renders alone in rsvg-convert with its marks and
   }
 });
 
-// The pages of a PDF, counted by its page objects.
-const pageCount = (pdf) => (pdf.toString('latin1').match(/\/Type\s*\/Page(?![s\w])/g) ?? []).length;
-
 test('printed, a frame is one A4 page: the picture, the account, the procedure line marked without backgrounds, the console tail', async () => {
   const work = scratch();
   try {
@@ -321,7 +319,7 @@ test('printed, a frame is one A4 page: the picture, the account, the procedure l
         for (const frame of [1, Math.ceil(total / 2), total]) {
           await goTo(page, frame);
           const pdf = Buffer.from(await page.pdf({ format: 'A4', printBackground: false }));
-          assert.equal(pageCount(pdf), 1, `${name}, ${language}, frame ${frame}`);
+          assert.equal(pdfPageCount(pdf), 1, `${name}, ${language}, frame ${frame}`);
           const seen = await page.evaluate(() => {
             const shown = (selector) => { const e = document.querySelector(selector); return e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden'; };
             const lit = document.querySelector('#procedure li[aria-current="step"]');
