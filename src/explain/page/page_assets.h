@@ -3,9 +3,10 @@
 #include <cstddef>
 
 // The page's layout, style and scripts: src/explain/page/page.html,
-// page.css, language.js, builder.js, page.js, editor.js and share.js, the WebAssembly
-// module of src/explain/page/module and the message catalogue as JSON
-// (src/language), built into the program (see cmake/embed_files.cmake).
+// page.css, language.js, builder.js, page.js, editor.js and share.js, the
+// WebAssembly module of src/explain/page/module and the message catalogue
+// as JSON (src/language), built into the program (see
+// cmake/embed_files.cmake).
 namespace page_assets {
 extern const char html[];
 extern const std::size_t htmlSize;

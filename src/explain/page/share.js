@@ -78,8 +78,14 @@ const HullviewShare = (() => {
     sayOnOpening(() => tr("Opened with the link's points, in place of the page's own."));
     return opened.text;
   }
-  const asked = new URLSearchParams(location.hash.slice(1)).get('points');
+  const askedFor = () => new URLSearchParams(location.hash.slice(1)).get('points');
+  const asked = askedFor();
   const linked = asked === null ? null : openLink(asked);
+  // a link to other points put in the address of the page open: opened as in a page of its own
+  window.addEventListener('hashchange', () => {
+    const part = askedFor();
+    if (part !== null && part !== linkPart) location.reload();
+  });
 
   // ---- what the buttons make ----
   let said = () => '';

@@ -108,6 +108,16 @@ test('a link made after an edit opens the edited points at its frame, and keeps 
       assert.deepEqual(otherProblems, []);
       await other.close();
     }
+    // put in the address of a page open with other points, the link opens as in a page of its own
+    await goTo(page, 17);
+    const link = await copyLink(page);
+    const { page: fresh, problems: freshProblems } = await opened(file, '#frame=3');
+    await Promise.all([fresh.waitForNavigation({ waitUntil: 'load' }), fresh.evaluate((hash) => { location.hash = hash; }, new URL(link).hash)]);
+    await done(fresh);
+    assert.equal(await fresh.$eval('#points', (area) => area.value), edited, 'the link put in the address');
+    assert.equal(await text(fresh, 'frame'), `17 of ${total}`);
+    assert.deepEqual(freshProblems, []);
+    await fresh.close();
     assert.deepEqual(problems, []);
     await page.close();
   } finally {
