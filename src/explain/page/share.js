@@ -9,8 +9,8 @@
 
 const HullviewShare = (() => {
   const SVG = 'http://www.w3.org/2000/svg';
-  // Browsers take addresses of about 2 MiB at most; chromium exactly this.
-  const LINK_LIMIT = 2 * 1024 * 1024;
+  // The longest address firefox opens (chromium's is twice as long).
+  const LINK_LIMIT = 1024 * 1024;
   // the page as parsed so far, all but the scripts after this one, which no script changes
   const pristine = document.documentElement.cloneNode(true);
   const self = document.currentScript;

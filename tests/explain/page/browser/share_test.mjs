@@ -217,6 +217,25 @@ test('the clipboard refused, the link is shown selected in a field; the buttons 
   }
 });
 
+test('a link longer than firefox opens is not made, and the page says to save it instead', async () => {
+  const work = scratch();
+  try {
+    // 100000 points: 1.9 MB of text, 1.2 MB of link
+    const { page: file } = makePage(tools.explain, work.dir, points(tools.points, 'uniform', 100000, 3));
+    const { page, problems } = await opened(file);
+    await page.evaluate(() => { window.copied = null; });
+    await page.click('#copy-link');
+    await page.waitForFunction(() => document.getElementById('share-status').textContent !== '', { timeout: 30000 });
+    assert.match(await text(page, 'share-status'), /MiB long, more than browsers take: save the page instead/);
+    assert.equal(await page.evaluate(() => window.copied), null);
+    assert.ok(await page.$eval('#share-link', (field) => field.hidden));
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    work.remove();
+  }
+});
+
 test('the page saved after an edit opens with the edited points and builds them, and saves itself again unchanged', async () => {
   const work = scratch();
   try {
