@@ -514,6 +514,7 @@ const HullviewPoints = (() => {
   }
   // every change: while one build runs, only the newest text waits for it
   points.addEventListener('input', () => rebuild());
+  // koord.txt's text, as share.js reads it from #koord (keeping its bytes for links and saved pages)
   points.value = HullviewShare.fileText;
 
   // The title, as the tool writes it, in the page's language: the points of
