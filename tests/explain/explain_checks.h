@@ -87,16 +87,16 @@ base case 0..2: doubled area of 0, 1, 2 is 2, a left turn: 0 -> 1 -> 2 -> 0
 base case 3..5: doubled area of 3, 4, 5 is 5, a left turn: 3 -> 4 -> 5 -> 3
 join 0..5: left half 0..2, right half 3..5
   start: upper tangent 0-5, lower tangent 0-5
-  1. upper left 0 -> 2 (fixed 5; prev 2, next 1), code 7: prev above, next below, moves to prev; writes "7"
-  2. lower left 0 -> 1 (fixed 5; prev 2, next 1), code 7: prev above, next below, moves to next; writes nothing
-  3. upper right 5 -> 4 (fixed 2; prev 4, next 3), code 9: prev above, next above, moves to prev; writes nothing
-  4. lower right 5 stays (fixed 1; prev 4, next 3), code 9: prev above, next above, stays; writes nothing
-  5. upper left 2 -> 1 (fixed 4; prev 1, next 0), code 9: prev above, next above, moves to prev; writes "gore levo\n9"
-  6. upper right 4 -> 3 (fixed 1; prev 3, next 5), code 7: prev above, next below, moves to prev; writes "gore desno\n"
-  7. upper left 1 -> 0 (fixed 3; prev 0, next 2), code 7: prev above, next below, moves to prev; writes "gore levo\n7"
-  8. upper right 3 stays (fixed 0; prev 5, next 4), code 1: prev below, next below, stays; writes "gore desno\n"
-  9. upper left 0 stays (fixed 3; prev 2, next 1), code 1: prev below, next below, stays; writes "gore levo\n"
-  10. lower left 1 stays (fixed 5; prev 0, next 2), code 9: prev above, next above, stays; writes nothing
+  1. upper left 0 -> 2 (fixed 5; prev 2, next 1), code 7: prev above, next below, moves to prev (the upper tangent leaves no record above it: a neighbour above shows this line is not it yet, so the end moves there, to prev if both are); writes "7"
+  2. lower left 0 -> 1 (fixed 5; prev 2, next 1), code 7: prev above, next below, moves to next (the lower tangent leaves no record below it: a neighbour below shows this line is not it yet, so the end moves there, to prev if both are); writes nothing
+  3. upper right 5 -> 4 (fixed 2; prev 4, next 3), code 9: prev above, next above, moves to prev (the upper tangent leaves no record above it: a neighbour above shows this line is not it yet, so the end moves there, to prev if both are); writes nothing
+  4. lower right 5 stays (fixed 1; prev 4, next 3), code 9: prev above, next above, stays (the lower tangent leaves no record below it: neither neighbour is, nor on the line, so this end touches it); writes nothing
+  5. upper left 2 -> 1 (fixed 4; prev 1, next 0), code 9: prev above, next above, moves to prev (the upper tangent leaves no record above it: a neighbour above shows this line is not it yet, so the end moves there, to prev if both are); writes "gore levo\n9"
+  6. upper right 4 -> 3 (fixed 1; prev 3, next 5), code 7: prev above, next below, moves to prev (the upper tangent leaves no record above it: a neighbour above shows this line is not it yet, so the end moves there, to prev if both are); writes "gore desno\n"
+  7. upper left 1 -> 0 (fixed 3; prev 0, next 2), code 7: prev above, next below, moves to prev (the upper tangent leaves no record above it: a neighbour above shows this line is not it yet, so the end moves there, to prev if both are); writes "gore levo\n7"
+  8. upper right 3 stays (fixed 0; prev 5, next 4), code 1: prev below, next below, stays (the upper tangent leaves no record above it: neither neighbour is, nor on the line, so this end touches it); writes "gore desno\n"
+  9. upper left 0 stays (fixed 3; prev 2, next 1), code 1: prev below, next below, stays (the upper tangent leaves no record above it: neither neighbour is, nor on the line, so this end touches it); writes "gore levo\n"
+  10. lower left 1 stays (fixed 5; prev 0, next 2), code 9: prev above, next above, stays (the lower tangent leaves no record below it: neither neighbour is, nor on the line, so this end touches it); writes nothing
   tangents: upper 0-3, lower 1-5
   links: prev of 0 := 3, next of 3 := 0, next of 1 := 5, prev of 5 := 1
   cut off: 2, 4

@@ -116,19 +116,50 @@ std::string_view actionName(StepAction action) {
     return "?";
 }
 
+// Why the step did what it did, from its rule: the upper search looks for a
+// line with no record above it (the lower, below), so a neighbour on that
+// side is where the end must go; with none there, the line already is a
+// tangent for this end, which only slides inward along it.
+std::string_view stepReason(bool upper, StepRule rule, StepAction action) {
+    const bool movedOff = action == StepAction::toPrev || action == StepAction::toNext;
+    if (movedOff && !onlyInward(rule)) {
+        return upper ? TR("the upper tangent leaves no record above it: a neighbour above shows this line is not it yet, "
+                          "so the end moves there, to prev if both are")
+                     : TR("the lower tangent leaves no record below it: a neighbour below shows this line is not it yet, "
+                          "so the end moves there, to prev if both are");
+    }
+    if (movedOff) {
+        return upper ? TR("the upper tangent leaves no record above it: neither neighbour is, so the end slides along "
+                          "the line to one on it, towards the other half")
+                     : TR("the lower tangent leaves no record below it: neither neighbour is, so the end slides along "
+                          "the line to one on it, towards the other half");
+    }
+    if (action == StepAction::stayNotInward) {
+        return upper ? TR("the upper tangent leaves no record above it: neither neighbour is, and none on the line lies "
+                          "towards the other half, so the end stays")
+                     : TR("the lower tangent leaves no record below it: neither neighbour is, and none on the line lies "
+                          "towards the other half, so the end stays");
+    }
+    return upper ? TR("the upper tangent leaves no record above it: neither neighbour is, nor on the line, so this end "
+                      "touches it")
+                 : TR("the lower tangent leaves no record below it: neither neighbour is, nor on the line, so this end "
+                      "touches it");
+}
+
 }  // namespace
 
 void Account::step(const HullVertex* v, const StepEvent& step) {
     const HullVertex& m = v[step.from];
     ++steps_;
+    const std::string_view reason = stepReason(isUpper(step.end), step.rule, step.action);
     if (step.to != step.from) {
-        TRP("  {0}. {1} {2} -> {3} (fixed {4}; prev {5}, next {6}), code {7}: {8}, {9}; writes ")
+        TRP("  {0}. {1} {2} -> {3} (fixed {4}; prev {5}, next {6}), code {7}: {8}, {9} ({10}); writes ")
             .writeTo(out_, steps_, endName(step.end), step.from, step.to, step.fixedEnd, m.prev, m.next, step.code,
-                     codeMeaning(step.code), actionName(step.action));
+                     codeMeaning(step.code), actionName(step.action), reason);
     } else {
-        TRP("  {0}. {1} {2} stays (fixed {3}; prev {4}, next {5}), code {6}: {7}, {8}; writes ")
+        TRP("  {0}. {1} {2} stays (fixed {3}; prev {4}, next {5}), code {6}: {7}, {8} ({9}); writes ")
             .writeTo(out_, steps_, endName(step.end), step.from, step.fixedEnd, m.prev, m.next, step.code,
-                     codeMeaning(step.code), actionName(step.action));
+                     codeMeaning(step.code), actionName(step.action), reason);
     }
     if (trace_.empty()) {
         out_ << TR("nothing");
@@ -177,6 +208,12 @@ void Account::joinEnds(const HullVertex* v, int32_t lo, int32_t hi) {
 }
 
 void Account::finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept) {
+    // The last join is the whole range's: where it failed, the outline is
+    // the exact hull already, and no walk's outline is left to keep.
+    if (kept && failed_) {
+        out_ << TR("final check against the exact hull: the outline is the exact hull already, since the last join failed; it holds every corner\n");
+        return;
+    }
     if (kept) {
         out_ << TR("final check against the exact hull: the outline holds every corner; the walk's outline is kept\n");
         return;

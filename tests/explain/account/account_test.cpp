@@ -85,8 +85,9 @@ TEST(Account, TheWordsForTheNineCodes) {
 }
 
 // A step of each kind of stay and move, one line each: which neighbour a
-// move went to (also on a half of two records, where prev is next), and
-// whether a stay was for want of an inward neighbour.
+// move went to (also on a half of two records, where prev is next),
+// whether a stay was for want of an inward neighbour, and the rule that made
+// the step, in its own tangent's words.
 TEST(Account, StepLines) {
     struct Case {
         const char* name;
@@ -100,21 +101,29 @@ TEST(Account, StepLines) {
     std::vector<HullVertex> v = {{0, 0, 1, 1}, {1, 0, 0, 0}, {5, 0, 3, 4}, {6, 1, 4, 2}, {6, -1, 2, 3}};
     const Case cases[] = {
         {"ToPrev", TangentEnd::upperRight, 2, 3, 8, StepAction::toPrev,
-         "  1. upper right 2 -> 3 (fixed 0; prev 3, next 4), code 8: prev above, next on, moves to prev; writes nothing\n"},
+         "  1. upper right 2 -> 3 (fixed 0; prev 3, next 4), code 8: prev above, next on, moves to prev ("
+         "the upper tangent leaves no record above it: a neighbour above shows this line is not it yet, so the end moves there, to prev if both are); writes nothing\n"},
         {"ToNext", TangentEnd::lowerRight, 2, 4, 7, StepAction::toNext,
-         "  1. lower right 2 -> 4 (fixed 0; prev 3, next 4), code 7: prev above, next below, moves to next; writes nothing\n"},
+         "  1. lower right 2 -> 4 (fixed 0; prev 3, next 4), code 7: prev above, next below, moves to next ("
+         "the lower tangent leaves no record below it: a neighbour below shows this line is not it yet, so the end moves there, to prev if both are); writes nothing\n"},
         {"TwoRecordsWrongSide", TangentEnd::upperLeft, 0, 1, 9, StepAction::toPrev,
-         "  1. upper left 0 -> 1 (fixed 2; prev 1, next 1), code 9: prev above, next above, moves to prev; writes nothing\n"},
+         "  1. upper left 0 -> 1 (fixed 2; prev 1, next 1), code 9: prev above, next above, moves to prev ("
+         "the upper tangent leaves no record above it: a neighbour above shows this line is not it yet, so the end moves there, to prev if both are); writes nothing\n"},
         {"TwoRecordsOnTheLine", TangentEnd::upperLeft, 0, 1, 5, StepAction::toNext,
-         "  1. upper left 0 -> 1 (fixed 2; prev 1, next 1), code 5: prev on, next on, moves to next; writes nothing\n"},
+         "  1. upper left 0 -> 1 (fixed 2; prev 1, next 1), code 5: prev on, next on, moves to next ("
+         "the upper tangent leaves no record above it: neither neighbour is, so the end slides along the line to one on it, towards the other half); writes nothing\n"},
         {"UpperNotInward", TangentEnd::upperRight, 2, 2, 4, StepAction::stayNotInward,
-         "  1. upper right 2 stays (fixed 0; prev 3, next 4), code 4: prev on, next below, stays, not inward; writes nothing\n"},
+         "  1. upper right 2 stays (fixed 0; prev 3, next 4), code 4: prev on, next below, stays, not inward ("
+         "the upper tangent leaves no record above it: neither neighbour is, and none on the line lies towards the other half, so the end stays); writes nothing\n"},
         {"UpperNothingAbove", TangentEnd::upperRight, 2, 2, 1, StepAction::stay,
-         "  1. upper right 2 stays (fixed 0; prev 3, next 4), code 1: prev below, next below, stays; writes nothing\n"},
+         "  1. upper right 2 stays (fixed 0; prev 3, next 4), code 1: prev below, next below, stays ("
+         "the upper tangent leaves no record above it: neither neighbour is, nor on the line, so this end touches it); writes nothing\n"},
         {"LowerNotInward", TangentEnd::lowerRight, 2, 2, 8, StepAction::stayNotInward,
-         "  1. lower right 2 stays (fixed 0; prev 3, next 4), code 8: prev above, next on, stays, not inward; writes nothing\n"},
+         "  1. lower right 2 stays (fixed 0; prev 3, next 4), code 8: prev above, next on, stays, not inward ("
+         "the lower tangent leaves no record below it: neither neighbour is, and none on the line lies towards the other half, so the end stays); writes nothing\n"},
         {"LowerNothingBelow", TangentEnd::lowerRight, 2, 2, 9, StepAction::stay,
-         "  1. lower right 2 stays (fixed 0; prev 3, next 4), code 9: prev above, next above, stays; writes nothing\n"},
+         "  1. lower right 2 stays (fixed 0; prev 3, next 4), code 9: prev above, next above, stays ("
+         "the lower tangent leaves no record below it: neither neighbour is, nor on the line, so this end touches it); writes nothing\n"},
     };
     for (const Case& c : cases) {
         Capture capture;
@@ -206,6 +215,46 @@ TEST(Account, AFailedJoinSaysWhy) {
                                               "  start: upper tangent 0-3, lower tangent 0-3\n"
                                               "  the join fails: ") +
                                       c.why + "\n  so its outline is replaced by the exact hull of its range, corners only: 0 -> 3 -> 0\n");
+    }
+}
+
+// The final check's words after the last join: where that join failed, the
+// outline is already the exact hull, and no walk's outline is kept; a
+// failed join below it leaves the last join's walk to be kept. Records 0..3
+// linked 0 -> 3 -> 0 either way.
+TEST(Account, TheFinalCheckAfterTheLastJoin) {
+    const struct {
+        const char* name;
+        bool lastJoinFails;
+        const char* words;
+    } cases[] = {
+        {"LastJoinFailed", true,
+         "final check against the exact hull: the outline is the exact hull already, since the last join failed; it "
+         "holds every corner\n"},
+        {"LastJoinClosed", false,
+         "final check against the exact hull: the outline holds every corner; the walk's outline is kept\n"},
+    };
+    std::vector<HullVertex> v = {{0, 0, 3, 3}, {1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}};
+    for (const auto& c : cases) {
+        Capture capture;
+        {
+            TextOut out(capture.stream());
+            Account account(out);
+            account.joinBegins(v.data(), 0, 1, 1);  // a join below the last, failed
+            account.joinFails(0, 1, JoinFailure::loCutOff);
+            account.joinEnds(v.data(), 0, 1);
+            account.joinBegins(v.data(), 0, 1, 3);
+            if (c.lastJoinFails) {
+                account.joinFails(0, 3, JoinFailure::loCutOff);
+            } else {
+                account.tangentsFound(Tangents{0, 3, 0, 3});
+                account.relinked({});
+            }
+            account.joinEnds(v.data(), 0, 3);
+            account.finalCheck(v.data(), 0, 3, true);
+        }
+        const std::string text = capture.text();
+        EXPECT_EQ(text.substr(text.rfind("final check")), c.words) << c.name;
     }
 }
 

@@ -97,7 +97,7 @@ Account accountOf(const std::string& example) {
     EXPECT_EQ(run.status, 0) << run.err;
     const std::regex joinLine(R"(^join (\d+\.\.\d+): .*)");
     const std::regex stepLine(
-        R"(^  (\d+)\. (upper left|upper right|lower left|lower right) (\d+) (?:-> (\d+)|stays) \(fixed (\d+); prev (\d+), next (\d+)\), code (\d): ([a-z ,]+), ([a-z ,]+); writes (nothing|".*")$)");
+        R"(^  (\d+)\. (upper left|upper right|lower left|lower right) (\d+) (?:-> (\d+)|stays) \(fixed (\d+); prev (\d+), next (\d+)\), code (\d): ([a-z ,]+), ([a-z ,]+) \([^()]+\); writes (nothing|".*")$)");
     const std::regex tangentsLine(R"(^  tangents: upper (\d+-\d+), lower (\d+-\d+)$)");
     Account account;
     account.lines = linesOf(run.out);
