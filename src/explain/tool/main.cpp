@@ -19,6 +19,7 @@
 #include "explain/frames/frames.h"
 #include "explain/tool/options.h"
 #include "explain/tool/output_files.h"
+#include "explain/tool/shown_name.h"
 #include "explain/frames/page_data.h"
 #include "explain/page/page_html.h"
 #include "explain/svg/picture_book.h"
@@ -70,7 +71,8 @@ std::optional<std::string> prepare(const Options& options, int32_t count, Staged
 std::string pageOf(const std::string& title, std::string_view koord, const Options& options) {
     std::string page;
     TextOut html(page);
-    writePage(html, title, koord, options.language ? language::code(*options.language) : std::string_view(), options.file);
+    writePage(html, title, koord, options.language ? language::code(*options.language) : std::string_view(),
+              shownFileName(options.file));
     return page;
 }
 
@@ -137,7 +139,8 @@ int explain(const Options& options) {
         tellBuild(out, v, count);
     }
     if (!out.flush()) return fail(failure, because(std::string(TR("cannot write the account")), out.error()));
-    const std::string title = language::format(TR("hullview-explain: {0} of {1}"), pointsText(count), options.file);
+    const std::string title = language::format(TR("hullview-explain: {0} of {1}"), pointsText(count),
+                                                 shownFileName(options.file));
     std::string error;
     if (pictures) {
         pictures->draw(v, *frames, title);

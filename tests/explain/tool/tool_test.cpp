@@ -250,6 +250,37 @@ TEST(Explain, APageHoldsItsFileWholeUpToItsLimit) {
     EXPECT_FALSE(fs::exists(dir.path() / "page.html"));
 }
 
+// The page and the pictures name the file by its name alone, as valid
+// UTF-8 whatever its bytes: each run of bytes that are not UTF-8 (a stray
+// byte, a cut sequence, a surrogate, an overlong form) is one U+FFFD.
+TEST(Explain, TheTitleNamesTheFileByItsNameInUtf8) {
+    const struct {
+        const char* given;  // under the folder the tool runs in
+        const char* shown;
+    } cases[] = {
+        {"sub/dir/koord.txt", "koord.txt"},
+        {"./mo\xc3\xa7""a.txt", "mo\xc3\xa7""a.txt"},
+        {"k\xffo.txt", "k\xef\xbf\xbdo.txt"},
+        {"k\xc3.txt", "k\xef\xbf\xbd.txt"},
+        {"\xed\xa0\x80\xff.txt", "\xef\xbf\xbd.txt"},
+        {"\xc0\xaf\xf4\x90\x80\x80x", "\xef\xbf\xbdx"},
+    };
+    for (const auto& c : cases) {
+        const TempDir dir;
+        const fs::path file = dir.path() / c.given;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "0 0\n1 0\n0 1\n";
+        const CommandResult run = explain({c.given, "--html", "page.html", "--svg", "pictures"}, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string title = std::string("hullview-explain: 3 points of ") + c.shown;
+        const std::string page = slurp(dir.path() / "page.html");
+        EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos) << c.shown;
+        EXPECT_NE(page.find(std::string("data-file=\"") + c.shown + "\">" + title + "</h1>"), std::string::npos) << c.shown;
+        EXPECT_NE(slurp(dir.path() / "pictures" / "index.html").find("<title>" + title + "</title>"), std::string::npos)
+            << c.shown;
+    }
+}
+
 // Pictures made again into the same folder replace it whole: no picture of
 // the first run stays beside the second's. A folder holding anything the
 // tool does not write is left alone.
