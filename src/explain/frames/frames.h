@@ -99,6 +99,9 @@ struct PageData {
     std::vector<PageCycle> cycles;
     int32_t fullDepth = 0;  // ranges deeper are left out; the deepest depth when none is
     std::string notice;     // what was left out, when anything was
+    // For each record, in the sorted order: the pair of the text it was read
+    // as, 0 the text's first; empty where the text is not at hand.
+    std::vector<int32_t> textPair;
 };
 
 // Frames beyond these are not made on a page: ranges below the depth that

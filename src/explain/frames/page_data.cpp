@@ -229,6 +229,8 @@ void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
     jsonArray(out, count, [&](int64_t i) { jsonCoordinate(out, v[i].x); });
     out << ",\"y\":";
     jsonArray(out, count, [&](int64_t i) { jsonCoordinate(out, v[i].y); });
+    out << ",\"textPair\":";
+    jsonArray(out, static_cast<int64_t>(data.textPair.size()), [&](int64_t i) { out << data.textPair[i]; });
     out << ',';
     placedLabels(out, v, count, frame);
     out << ",\"console\":";

@@ -30,6 +30,6 @@ void writeJsonString(TextOut& out, std::string_view text);
 
 // The frame data as JSON: the names of the numbers of a frame, a range and
 // a cycle in their order and of the frame kinds in FrameKind's ("format"),
-// the records (sorted, `v`), where the picture puts them and their placed
-// numbers, the console, the procedure, the ranges, the cycles and the frames.
+// the records (sorted, `v`) and the pair of the text each was read as,
+// where the picture puts them and their placed numbers, the console, the procedure, the ranges, the cycles and the frames.
 void writePageData(TextOut& out, const HullVertex* v, const PageData& data);

@@ -372,12 +372,20 @@ const HullviewEditor = (() => {
     // each shape's line of hullview-points --help, in the page's language
     const describe = () => HullviewBuilder.shapes.shapes.forEach(({ description }, k) => { menu.options[k].title = description; });
     describe();
+    // no more than a page draws: a larger shape would be made and built for nothing
+    const mostDrawn = Math.min(table.count[1], table.drawn);
     $('shape-count').min = String(table.count[0]);
-    $('shape-count').max = String(table.count[1]);
+    $('shape-count').max = String(mostDrawn);
     $('make-shape').addEventListener('click', async () => {
       const name = menu.value;
       const count = $('shape-count').value.trim();
       const seed = $('shape-seed').value.trim() || table.defaults.seed;
+      const wanted = Number(count);
+      if (count !== '' && wanted > mostDrawn) {
+        say(() => tr('no shape made: {0}', trn('{0} point is more than a page draws (at most {1})', '{0} points are more than a page draws (at most {1})',
+          wanted, wanted.toLocaleString('en-US'), mostDrawn.toLocaleString('en-US'))));
+        return;
+      }
       try {
         const text = await HullviewBuilder.shape(name, count, seed);
         record({ text });

@@ -351,8 +351,27 @@ const HullviewPage = (() => {
       nextJoin: () => joinStarts.find((k) => k > current) ?? last,
       previousJoin: () => [...joinStarts].reverse().find((k) => k < current) ?? 0,
       recordAt,
-      describe: (i) => tr('record {0} ({1}, {2})', i, data.x[i], data.y[i]),
+      describe: (i) => describe(data, i),
     };
+  }
+
+  // The record under the pointer in words: its number, which follows the
+  // sorted order, and the pair of the text it was read as, which follows
+  // the file's, with the line that pair starts on (data.textPair, from the
+  // module's own sort, and the pairs' spans, as the text was read).
+  let reading = null;  // { text, spans } the data shown was built from
+  const lines = { record: -1, line: 0 };  // the last one asked, as the pointer stays near it
+  function describe(data, i) {
+    const pair = data.textPair?.[i];
+    if (pair === undefined || reading === null || pair >= reading.spans.start.length) return tr('record {0} ({1}, {2})', i, data.x[i], data.y[i]);
+    if (lines.record !== i) {
+      const start = reading.spans.start[pair];
+      let line = 1;
+      for (let at = reading.text.indexOf('\n'); at >= 0 && at < start; at = reading.text.indexOf('\n', at + 1)) ++line;
+      Object.assign(lines, { record: i, line });
+    }
+    return tr('record {0} ({1}, {2}), numbered in sorted order: pair {3} of the text, on line {4}', i, data.x[i], data.y[i],
+      (pair + 1).toLocaleString('en-US'), lines.line.toLocaleString('en-US'));
   }
 
   // The address follows the frame shown, says the language once it was
@@ -440,8 +459,15 @@ const HullviewPage = (() => {
     show(tooltip, best >= 0);
     if (best < 0) return;
     tooltip.textContent = shown.describe(best);
-    tooltip.style.left = `${event.clientX - picture.getBoundingClientRect().left + 12}px`;
-    tooltip.style.top = `${event.clientY - picture.getBoundingClientRect().top + 12}px`;
+    // beside the pointer, but inside the picture, which clips it: measured
+    // at the left edge, where it may take the picture's whole width
+    const area = picture.getBoundingClientRect();
+    const x = event.clientX - area.left + 12;
+    const y = event.clientY - area.top + 12;
+    tooltip.style.left = tooltip.style.top = '0px';
+    const { width, height } = tooltip.getBoundingClientRect();
+    tooltip.style.left = `${Math.max(0, Math.min(x, area.width - width - 2))}px`;
+    tooltip.style.top = `${y + height <= area.height - 2 ? y : Math.max(0, y - 24 - height)}px`;
   });
   picture.addEventListener('pointerleave', () => show(tooltip, false));
 
@@ -449,11 +475,14 @@ const HullviewPage = (() => {
   // the address names for the first data the page shows, the last frame
   // (the finished hull, the whole console) for every later one; with
   // `same`, the frame of the same number as the one shown (the same build
-  // in other words). Data whose format the page cannot read throws
-  // Refused, and what was shown stays.
-  function showData(data, frame = null, { same = false } = {}) {
+  // in other words); `read`, the text it was built from and its pairs'
+  // spans, for the line of each record's pair. Data whose format the page
+  // cannot read throws Refused, and what was shown stays.
+  function showData(data, frame = null, { same = false, read = null } = {}) {
     const format = readFormat(data.format);
     pause();
+    reading = read;
+    lines.record = -1;
     const first = shown === null;
     const at = first ? fromHash() ?? 0 : same ? shown.frame() : null;
     shown = draw(data, format, frame);
@@ -476,7 +505,48 @@ const HullviewPoints = (() => {
   function readText({ pairs, stoppedAt }) {
     const read = trn('{0} point read', '{0} points read', pairs, pairs.toLocaleString('en-US'));
     if (!stoppedAt) return read;
-    return tr('{0}; reading stopped at line {1}, column {2}: `{3}`', read, stoppedAt.line, stoppedAt.column, stoppedAt.token);
+    const { shown, named } = visibleToken(stoppedAt.token);
+    if (named.length === 0) return tr('{0}; reading stopped at line {1}, column {2}: `{3}`', read, stoppedAt.line, stoppedAt.column, shown);
+    return tr('{0}; reading stopped at line {1}, column {2}: `{3}`, which holds {4}', read, stoppedAt.line, stoppedAt.column, shown,
+      named.join(', '));
+  }
+  // The token where reading stopped as a student can see it: each character
+  // that shows as nothing, as a space or as a box (controls, formats,
+  // separators, a byte-order mark, code points unassigned or private, half
+  // a surrogate pair) written as its U+ code in brackets; and each of them
+  // once, named, so that it is plain why the token is no number.
+  const unseen = /[\p{Cc}\p{Cf}\p{Z}\p{Co}\p{Cn}\p{Cs}]/u;
+  function visibleToken(token) {
+    const codes = [];
+    let shown = '';
+    for (const character of token) {
+      if (!unseen.test(character)) {
+        shown += character;
+        continue;
+      }
+      const code = `U+${character.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
+      shown += `\u27e8${code}\u27e9`;
+      if (!codes.includes(code)) codes.push(code);
+    }
+    const named = codes.map((code) => tr('{0} ({1})', code, unseenName(code)));
+    return { shown, named };
+  }
+  function unseenName(code) {
+    switch (code) {
+      case 'U+FEFF': return tr('a byte-order mark');
+      case 'U+0000': return tr('a null character');
+      case 'U+00A0': return tr('a no-break space');
+      case 'U+00AD': return tr('a soft hyphen');
+      case 'U+200B': return tr('a zero-width space');
+      case 'U+2028': return tr('a line separator');
+      case 'U+2029': return tr('a paragraph separator');
+    }
+    const character = String.fromCodePoint(Number.parseInt(code.slice(2), 16));
+    if (/\p{Cc}/u.test(character)) return tr('a control character');
+    if (/\p{Cf}/u.test(character)) return tr('an invisible formatting character');
+    if (/\p{Z}/u.test(character)) return tr('a space character');
+    if (/\p{Cs}/u.test(character)) return tr('half of a surrogate pair');
+    return tr('a character with no glyph');
   }
   let builds = 0;
   let said = () => `${tr('building')}\u2026`;  // what the status says, in the language of the moment
@@ -499,7 +569,7 @@ const HullviewPoints = (() => {
       return result;
     }
     try {
-      HullviewPage.show(result.data, frame, { same });
+      HullviewPage.show(result.data, frame, { same, read: { text, spans: result.read.spans } });
     } catch (error) {
       if (!(error instanceof HullviewPage.Refused)) throw error;
       settle('refused', () => tr('Not shown: {0}. The picture is of the last points it could show.', error.message));

@@ -72,10 +72,7 @@ function hullviewModule(compiled, words = null) {
     if (instance === null) instantiate();
     const limit = Number(instance.exports.hv_text_limit());
     const bytes = bytesOf(text);
-    if (bytes.length > limit) {
-      const mib = (n) => (n / 1048576).toFixed(1);
-      return { tooLarge: tr('the text is {0} MiB, more than a page takes (at most {1} MiB)', mib(bytes.length), mib(limit)) };
-    }
+    if (bytes.length > limit) return { tooLarge: textTooLarge(bytes.length, limit) };
     let json = null;
     let placed = null;
     const status = withBytes(bytes, (at, size) => {
@@ -98,6 +95,15 @@ function hullviewModule(compiled, words = null) {
     const unitsAt = utf16Offsets(text, bytes);
     const spans = spansOf(placed, status.pairs, unitsAt);
     return { json, read: { pairs: status.pairs, stoppedAt: status.stop < 0 ? null : where(text, unitsAt(status.stop)), spans } };
+  }
+
+  // Why a text of `size` bytes is more than the `limit` a page takes: in
+  // MiB, or in bytes where the two would round to the same MiB.
+  function textTooLarge(size, limit) {
+    const mib = (n) => (n / 1048576).toFixed(1);
+    if (mib(size) !== mib(limit)) return tr('the text is {0} MiB, more than a page takes (at most {1} MiB)', mib(size), mib(limit));
+    const exactly = (n) => n.toLocaleString('en-US');
+    return tr('the text is {0} bytes, more than a page takes (at most {1} bytes)', exactly(size), exactly(limit));
   }
 
   // The UTF-16 offset in `text` of each byte offset in its UTF-8 `bytes`,

@@ -1,8 +1,12 @@
 #include "explain/page/module/page_build.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "explain/account/census.h"
@@ -62,6 +66,33 @@ bool placePairs(std::string_view koord, int32_t count, std::vector<PlacedPair>& 
     return static_cast<int32_t>(placed.size()) == count;
 }
 
+// The bits of a pair's place: records read from the same bits are one
+// record to the build, -0 and +0 two.
+uint64_t placeBits(float x, float y) {
+    return uint64_t{std::bit_cast<uint32_t>(x)} << 32 | std::bit_cast<uint32_t>(y);
+}
+
+// For each record of `v`, sorted, the pair of `placed` (the text's order) it
+// was read as: each record takes the first pair of its bits not yet taken,
+// so that records at one place follow the text's order.
+std::vector<int32_t> textPairs(const HullVertex* v, int32_t count, const std::vector<PlacedPair>& placed) {
+    std::vector<int32_t> byPlace(static_cast<std::size_t>(count));
+    std::iota(byPlace.begin(), byPlace.end(), 0);
+    const auto bits = [&](int32_t k) { return placeBits(placed[k].x, placed[k].y); };
+    std::sort(byPlace.begin(), byPlace.end(), [&](int32_t a, int32_t b) {
+        return bits(a) != bits(b) ? bits(a) < bits(b) : a < b;
+    });
+    std::vector<int32_t> taken(static_cast<std::size_t>(count), 0);  // by the first of a place in byPlace
+    std::vector<int32_t> pairs(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const uint64_t place = placeBits(v[i].x, v[i].y);
+        const auto first = std::partition_point(byPlace.begin(), byPlace.end(), [&](int32_t k) { return bits(k) < place; });
+        const std::size_t at = static_cast<std::size_t>(first - byPlace.begin());
+        pairs[static_cast<std::size_t>(i)] = byPlace[at + static_cast<std::size_t>(taken[at]++)];
+    }
+    return pairs;
+}
+
 }  // namespace
 
 PageBuild buildPage(std::string_view koord) {
@@ -94,7 +125,9 @@ PageBuild buildPage(std::string_view koord) {
     FrameRecorder frames(census, pageDepth(census));
     TextOut account;  // the frames take their lines of it; the rest is not wanted
     tellBuild(account, v, count, frames);
-    if (!pageDataJson(v, frames.finish(), build.json)) build.result = PageBuildResult::outOfMemory;
+    PageData data = frames.finish();
+    data.textPair = textPairs(v, count, build.placed);
+    if (!pageDataJson(v, data, build.json)) build.result = PageBuildResult::outOfMemory;
     return build;
 }
 
@@ -112,7 +145,9 @@ std::string shapesJson() {
         first = false;
     }
     const Request defaults;
-    out << "],\"count\":[1," << static_cast<int64_t>(largestCount) << "],\"seed\":[\"0\",\""
+    // drawn: the most points a page draws, which bounds a shape's count on a page
+    out << "],\"count\":[1," << static_cast<int64_t>(largestCount) << "],\"drawn\":" << pageRecordLimit
+        << ",\"seed\":[\"0\",\""
         << std::to_string(UINT64_MAX) << "\"],\"scale\":[" << smallestScale << ',' << largestScale
         << "],\"defaults\":{\"seed\":\"" << std::to_string(defaults.seed) << "\",\"scale\":" << defaults.scale << "}}";
     return json;
