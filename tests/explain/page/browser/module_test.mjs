@@ -164,7 +164,7 @@ test('in Serbian the module writes the words hullview-explain and hullview-point
 test('a text too large for a page says so, and the module builds on after it', () => {
   const many = '1 1\n'.repeat(1000001);
   assert.deepEqual(module.build(many), { tooLarge: '1,000,001 points are more than a page draws (at most 1,000,000)' });
-  assert.deepEqual(module.build(' '.repeat(64 * 1048576 + 1)), { tooLarge: 'the text is 64.0 MiB, more than a page takes (at most 64.0 MiB)' });
+  assert.deepEqual(module.build(' '.repeat(64 * 1048576 + 1)), { tooLarge: 'the text is 67,108,865 bytes, more than a page takes (at most 67,108,864 bytes)' });
   assert.equal(module.build(' '.repeat(64 * 1048576 - 3) + '1 2').read.pairs, 1, 'at the limit the text is read');
   assert.equal(module.build('1 1\n'.repeat(1000000)).read.pairs, 1000000, 'a page holds its most points');
   assert.equal(module.build('1 2 3 4').read.pairs, 2);
@@ -203,14 +203,14 @@ test('memory running out traps the module at the allocation that failed, and the
 });
 
 test('wherever memory runs out, a build is whole or says it ran out: never cut-off frame data', () => {
-  // 3,000 points in memories of 104 to 248 pages of 64 KiB: some run out
+  // 3,000 points in memories of 104 to 400 pages of 64 KiB: some run out
   // while the frame data is written, which must not pass for a build, and
   // the last ones have room for all of it
   const work = scratch();
   try {
     writeFileSync(join(work.dir, 'points.txt'), points(tools.points, 'uniform', 3000, 3));
     const outcomes = new Set();
-    for (let pages = 104; pages <= 248; pages += 8) {
+    for (let pages = 104; pages <= 400; pages += 8) {
       const child = spawnSync(process.execPath, [`--wasm-max-mem-pages=${pages}`, '-e', `
         const { readFileSync } = require('node:fs');
         const [builder, wasm, file] = process.argv.slice(1);
