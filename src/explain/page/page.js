@@ -287,7 +287,20 @@ const HullviewPage = (() => {
       }
     }
 
-    // ---- one frame ----
+    // The lit line brought into the procedure's own view by scrolling the
+  // procedure alone: stepping never moves the window, nor the button under
+  // the pointer.
+  function showInProcedure(item) {
+    const list = $('procedure');
+    const box = list.getBoundingClientRect();
+    const line = item.getBoundingClientRect();
+    const above = line.top - (box.top + list.clientTop);
+    const below = line.bottom - (box.top + list.clientTop + list.clientHeight);
+    if (above < 0) list.scrollTop += above;
+    else if (below > 0) list.scrollTop += Math.min(below, above);
+  }
+
+  // ---- one frame ----
     let current = -1;
     let markedLine = procedure.find((item) => item.hasAttribute('aria-current')) || null;
     const scrubber = $('scrubber');
@@ -314,10 +327,7 @@ const HullviewPage = (() => {
       scrubber.value = String(k + 1);
       // scrolled last, once everything is written: one layout, not one per box
       consoleBox.scrollTop = consoleBox.scrollHeight;
-      if (markedLine && !seen) {
-        const list = $('procedure');
-        if (markedLine.offsetTop < list.scrollTop || markedLine.offsetTop > list.scrollTop + list.clientHeight) markedLine.scrollIntoView({ block: 'nearest' });
-      }
+      if (markedLine && !seen) showInProcedure(markedLine);
     }
     function go(k, { seen = false } = {}) {
       const target = Math.max(0, Math.min(last, k));

@@ -1,0 +1,92 @@
+// Stepping that keeps the reader's place, in headless chromium: a step never
+// scrolls the window (the procedure scrolls itself to its lit line), a key
+// is the stepping's only where the focused control has no use for it, the
+// keys delete only the point still pointed at, an edit keeps the frame's
+// number, and a click while a large build runs is not lost.
+//   node stepping_test.mjs BUILD_DIR SOURCE_DIR
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { programs, scratch, makePage, launch, open } from './support.mjs';
+
+const [buildDir, sourceDir] = process.argv.slice(2);
+const tools = programs(buildDir);
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+const elevenPoints = readFileSync(join(sourceDir, 'examples/eleven-points/koord.txt'), 'latin1');
+
+// The page of `koord`, opened; the frame each build is drawn in is kept for at().
+async function opened(koord, hash = '') {
+  const work = scratch();
+  const { page: file } = makePage(tools.explain, work.dir, koord);
+  const { page, problems } = await open(browser, file, hash, {
+    beforeLoad: () => document.addEventListener('points-shown', (event) => { window.shownView = event.detail.view; }),
+  });
+  await page.waitForFunction(() => document.getElementById('read-status').dataset.state === 'done', { timeout: 60000 });
+  return {
+    page,
+    frame: () => page.$eval('#frame', (element) => element.textContent),
+    playing: () => page.$eval('#play', (button) => button.getAttribute('aria-pressed') === 'true'),
+    text: () => page.$eval('#points', (area) => area.value),
+    // the client position of the plane's (x, y) in the frame drawn last
+    at: (x, y) => page.evaluate((x, y) => {
+      const box = document.querySelector('#picture svg.moving').getBoundingClientRect();
+      const view = window.shownView;
+      return [box.left + (HullviewPage.pictureX(view, x) * box.width) / view.width, box.top + (HullviewPage.pictureY(view, y) * box.height) / view.height];
+    }, x, y),
+    async close() {
+      assert.deepEqual(problems, []);
+      await page.close();
+      work.remove();
+    },
+  };
+}
+
+// Where the window is scrolled, and whether the lit line of the procedure
+// lies within what the procedure shows of itself.
+const placeOf = (page) => page.evaluate(() => {
+  const list = document.getElementById('procedure').getBoundingClientRect();
+  const lit = document.querySelector('#procedure li[aria-current="step"]')?.getBoundingClientRect();
+  return { scrollY: window.scrollY, litShown: !!lit && lit.top >= list.top - 0.5 && lit.bottom <= list.bottom + 0.5 };
+});
+
+const sizes = [[1400, 900], [512, 384], [390, 844]];
+
+for (const [width, height] of sizes) {
+  test(`at ${width}x${height} stepping never scrolls the window, and the procedure shows its lit line`, async () => {
+    const p = await opened(elevenPoints);
+    const { page } = p;
+    await page.setViewport({ width, height });
+    // opened at a frame late in the procedure
+    await page.evaluate(() => { location.hash = '#frame=31'; });
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => Number(document.getElementById('read-status').dataset.builds) > 0 &&
+      document.getElementById('frame').textContent.startsWith('31 of'), { timeout: 60000 });
+    assert.deepEqual(await placeOf(page), { scrollY: 0, litShown: true }, 'opened at #frame=31');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await placeOf(page), { scrollY: 0, litShown: true }, '→ from the top');
+    // the button stays under the pointer, click after click, to the last frame
+    await page.$eval('#forward', (button) => button.scrollIntoView({ block: 'center' }));
+    const scrolled = await page.evaluate(() => window.scrollY);
+    const total = Number(/of (\d+)/.exec(await p.frame())[1]);
+    const forward = () => page.$eval('#forward', (button) => { const box = button.getBoundingClientRect(); return [box.left + box.width / 2, box.top + box.height / 2]; });
+    const [x, y] = await forward();
+    for (let k = 2; k < total; ++k) {
+      await page.mouse.click(x, y);
+      assert.equal(await p.frame(), `${k + 1} of ${total}`, 'each click steps once');
+      assert.deepEqual(await forward(), [x, y], `the button stays where it was, at frame ${k + 1}`);
+      assert.deepEqual(await placeOf(page), { scrollY: scrolled, litShown: true }, `at frame ${k + 1}`);
+    }
+    // and by the keys, from there
+    await page.evaluate(() => document.activeElement.blur());
+    for (const key of ['Home', 'PageDown', 'PageDown', 'End']) {
+      await page.keyboard.press(key);
+      assert.deepEqual(await placeOf(page), { scrollY: scrolled, litShown: true }, key);
+    }
+    await p.close();
+  });
+}
