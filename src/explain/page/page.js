@@ -432,12 +432,24 @@ const HullviewPage = (() => {
     $(id).addEventListener('click', () => { if (!shown) return; pause(); actions[key](); });
   }
   play.addEventListener('click', () => { if (shown) toggle(); });
+  // Whether the element with the focus has a use of its own for `key`: a
+  // text box, a text field and a menu for all keys, a slider for all but
+  // Space, a button, a checkbox and a file chooser for Space, which presses
+  // or toggles them.
+  const PRESSED_INPUTS = ['checkbox', 'file', 'button', 'submit', 'reset', 'color', 'image'];
+  function ownsKey(target, key) {
+    if (!(target instanceof HTMLElement)) return false;
+    if (target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement || target.isContentEditable) return true;
+    if (target instanceof HTMLInputElement) {
+      if (target.type === 'range') return key !== ' ';
+      return !PRESSED_INPUTS.includes(target.type) || key === ' ';
+    }
+    return key === ' ' && (target instanceof HTMLButtonElement || target.matches('a[href], summary, [role="button"]'));
+  }
   document.addEventListener('keydown', (event) => {
     const action = actions[event.key];
     if (!shown || !action || event.altKey || event.ctrlKey || event.metaKey) return;
-    // the sliders keep their own keys, and text boxes and menus all of theirs
-    if (event.target instanceof HTMLInputElement && event.key !== ' ') return;
-    if (event.target instanceof HTMLTextAreaElement || event.target instanceof HTMLSelectElement || event.target.isContentEditable) return;
+    if (ownsKey(event.target, event.key)) return;
     event.preventDefault();
     if (event.key !== ' ') pause();
     action();

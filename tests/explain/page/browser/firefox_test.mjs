@@ -38,3 +38,32 @@ for (const example of ['eleven-points', 'unit-square-join-fails']) {
     }
   });
 }
+
+test('Space in firefox is the focused control\'s own: a checkbox toggles, a field types, a button presses', async () => {
+  const work = scratch();
+  try {
+    const koord = readFileSync(join(sourceDir, 'examples', 'eleven-points', 'koord.txt'), 'latin1');
+    const { page: file } = makePage(tools.explain, work.dir, koord);
+    const { page, problems } = await open(browser, file);
+    const playing = () => page.$eval('#play', (button) => button.getAttribute('aria-pressed') === 'true');
+    const value = (selector) => page.$eval(selector, (element) => (element.type === 'checkbox' ? element.checked : element.value));
+    for (const [selector, watched] of [['#snap', '#snap'], ['#shape-seed', '#shape-seed'], ['#make-shape', '#points']]) {
+      await page.focus(selector);
+      const before = await value(watched);
+      await page.keyboard.press(' ');
+      assert.equal(await playing(), false, `Space on ${selector} does not play`);
+      await page.waitForFunction((selector, before) => {
+        const element = document.querySelector(selector);
+        return (element.type === 'checkbox' ? element.checked : element.value) !== before;
+      }, { timeout: 10000 }, watched, before);
+    }
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press(' ');
+    assert.equal(await playing(), true, 'Space on the page plays');
+    await page.keyboard.press(' ');
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    work.remove();
+  }
+});

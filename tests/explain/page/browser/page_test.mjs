@@ -172,8 +172,9 @@ test('keys, buttons, the scrubber, the address and play', async () => {
     // the scrubber
     await page.$eval('#scrubber', (input) => { input.value = '12'; input.dispatchEvent(new Event('input')); });
     assert.equal(await frame(), 12);
-    // play at 30 frames a second, then pause
+    // play at 30 frames a second, then pause; Space on the button clicked last would press it
     await page.$eval('#speed', (input) => { input.value = '30'; input.dispatchEvent(new Event('input')); });
+    await page.evaluate(() => document.activeElement.blur());
     await page.keyboard.press('Space');
     await page.waitForFunction(() => Number(/^(\d+)/.exec(document.getElementById('frame').textContent)[1]) >= 16, { timeout: 5000 });
     assert.equal(await page.$eval('#play', (button) => button.getAttribute('aria-pressed')), 'true');

@@ -90,3 +90,67 @@ for (const [width, height] of sizes) {
     await p.close();
   });
 }
+
+test('Space and the arrows are the focused control\'s own: a button presses, a checkbox toggles, a field types, a menu chooses', async () => {
+  const p = await opened(elevenPoints);
+  const { page } = p;
+  // a save is seen beginning, and goes nowhere
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'deny', eventsEnabled: true });
+  let saves = 0;
+  cdp.on('Browser.downloadWillBegin', () => { ++saves; });
+  // an edit, so that undo can be pressed
+  await page.mouse.click(...(await p.at(560, 540)));
+  await page.waitForFunction(() => !document.getElementById('undo').disabled);
+  const focusedAt = async (selector) => {
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press('Home');
+    await page.focus(selector);
+  };
+  const value = async (selector) => (selector === 'saves' ? saves
+    : page.$eval(selector, (element) => (element.type === 'checkbox' ? element.checked : element.value)));
+  for (const [selector, key, changes] of [
+    ['#snap', ' ', true],
+    ['#undo', ' ', '#points'],
+    ['#redo', ' ', '#points'],
+    ['#make-shape', ' ', '#points'],
+    ['#save-file', ' ', 'saves'],
+    ['#open-file', ' ', null],
+    ['#shape-seed', ' ', true],
+    ['#shape-count', 'ArrowLeft', null],
+    ['#shape', 'ArrowRight', true],
+    ['#shape', 'ArrowLeft', true],
+    ['#first', ' ', null],
+  ]) {
+    await focusedAt(selector);
+    const watched = typeof changes === 'string' ? changes : selector;
+    const before = await value(watched);
+    const frame = () => p.frame().then((text) => text.split(' ')[0]);
+    const at = await frame();
+    await page.keyboard.press(key);
+    assert.equal(await p.playing(), false, `${JSON.stringify(key)} on ${selector} does not play`);
+    assert.equal(await frame(), at, `${JSON.stringify(key)} on ${selector} does not step`);
+    // the key's own work: some of it (a shape, a save) comes a moment later
+    for (let tries = 0; changes !== null && await value(watched) === before; ++tries) {
+      assert.ok(tries < 100, `${JSON.stringify(key)} on ${selector} is its own`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    await page.waitForFunction(() => document.getElementById('read-status').dataset.state !== 'building', { timeout: 20000 });
+  }
+  // where nothing has a use for them, the keys step and play
+  for (const [selector, key] of [[null, ' '], ['#speed', ' '], ['#scrubber', ' '], [null, 'ArrowRight'],
+    ['#snap', 'ArrowRight'], ['#undo', 'ArrowRight'], ['#open-file', 'PageDown']]) {
+    await focusedAt(selector ?? 'body');
+    const checked = await value('#snap');
+    await page.keyboard.press(key);
+    if (key === ' ') {
+      assert.equal(await p.playing(), true, `Space on ${selector ?? 'the page'} plays`);
+      await page.$eval('#play', (button) => button.click());
+    } else {
+      assert.doesNotMatch(await p.frame(), /^1 of /, `${key} on ${selector ?? 'the page'} steps`);
+      assert.equal(await value('#snap'), checked, `${key} on ${selector ?? 'the page'} toggles nothing`);
+    }
+  }
+  await cdp.detach();
+  await p.close();
+});
