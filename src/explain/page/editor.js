@@ -165,7 +165,7 @@ const HullviewEditor = (() => {
     let view = null;       // the frame the picture is drawn in
     let known = area.value; // the text of #points as the editor last saw it
     let typedFrom = null;  // the text before the typing now going on in #points
-    let selected = -1;     // the pair the keys act on: hovered, or pressed last
+    let selected = -1;     // the pair the keys act on: hovered, or pressed last, while the pointer is on the picture
     let press = null;      // a press on the picture: on a pair, perhaps a drag; elsewhere, perhaps a click
 
     // what the status line says, as a function of the language of the moment
@@ -334,6 +334,12 @@ const HullviewEditor = (() => {
     }
     picture.addEventListener('pointerup', release);
     picture.addEventListener('pointercancel', release);
+    // the keys act on a point only while the pointer is still on the picture
+    picture.addEventListener('pointerleave', () => {
+      if (press) return;
+      picture.classList.remove('over-point');
+      select(-1);
+    });
     function remove(k) {
       selected = -1;
       record(removePair(current(), k));

@@ -154,3 +154,32 @@ test('Space and the arrows are the focused control\'s own: a button presses, a c
   await cdp.detach();
   await p.close();
 });
+
+test('the keys delete the point pointed at or pressed, and none once the pointer has left the picture', async () => {
+  // eleven-points without its line of (250, 250), as a removal writes it
+  const without = elevenPoints.replace('250 250\n', '');
+  for (const [how, touch, removed] of [
+    ['hovered', async (p, at) => { await p.page.mouse.move(...at); }, true],
+    ['pressed', async (p, at) => { await p.page.mouse.click(...at); }, true],
+    ['hovered, then the pointer on the side panel and a click on "on"', async (p, at) => {
+      await p.page.mouse.move(...at);
+      await p.page.click('#forward');
+    }, false],
+    ['pressed, then the pointer off the picture', async (p, at) => {
+      await p.page.mouse.click(...at);
+      await p.page.mouse.move(at[0], 1);
+    }, false],
+  ]) {
+    const p = await opened(elevenPoints, '#frame=10');
+    await touch(p, await p.at(250, 250));
+    const frame = await p.frame();
+    await p.page.keyboard.press('Backspace');
+    if (removed) {
+      await p.page.waitForFunction((text) => document.getElementById('points').value === text, { timeout: 5000 }, without);
+    } else {
+      assert.equal(await p.text(), elevenPoints, `${how}: Backspace removes nothing`);
+      assert.equal(await p.frame(), frame, `${how}: nor steps`);
+    }
+    await p.close();
+  }
+});
