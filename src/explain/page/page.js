@@ -494,22 +494,22 @@ const HullviewPage = (() => {
   picture.addEventListener('pointerleave', () => show(tooltip, false));
 
   // Shows `data`, a PageData object, in place of what was shown: the frame
-  // the address names for the first data the page shows, the last frame
-  // (the finished hull, the whole console) for every later one; with
-  // `same`, the frame of the same number as the one shown (the same build
-  // in other words); `read`, the text it was built from and its pairs'
-  // spans, for the line of each record's pair. Data whose format the page
-  // cannot read throws Refused, and what was shown stays.
+  // the address names for the first data the page shows, and for every
+  // later one (an edit, the same build in other words with `same`) the
+  // frame of the same number as the one shown, or the last where the new
+  // build has fewer: the reader keeps their place. `read`: the text it was
+  // built from and its pairs' spans, for the line of each record's pair.
+  // Data whose format the page cannot read throws Refused, and what was
+  // shown stays.
   function showData(data, frame = null, { same = false, read = null } = {}) {
     const format = readFormat(data.format);
     pause();
     reading = read;
     lines.record = -1;
-    const first = shown === null;
-    const at = first ? fromHash() ?? 0 : same ? shown.frame() : null;
+    const at = shown === null ? fromHash() ?? 0 : shown.frame();
     shown = draw(data, format, frame);
-    // the same frame in other words leaves the page scrolled where it was
-    shown.go(at ?? shown.last, { seen: same });
+    // the same frame in other words leaves the procedure scrolled where it was
+    shown.go(at, { seen: same });
     document.documentElement.dataset.shown = String(Number(document.documentElement.dataset.shown || 0) + 1);
     return shown;
   }

@@ -1,8 +1,8 @@
 // The page's editor in headless chromium, against the real programs: the
 // mouse adds, moves and removes points, undo and redo, the grid, the shapes
 // of hullview-points, opening and saving koord.txt, and text that stops
-// early. After every edit the page's console (its last frame, which the page
-// shows after each rebuild) must be hullview's console on the new text.
+// early. After every edit the page's console at its last frame must be
+// hullview's console on the new text.
 //   node editor_test.mjs BUILD_DIR SOURCE_DIR
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -31,15 +31,18 @@ async function editor(koord) {
   async function check(expected, why = '') {
     const printed = programConsole(tools.hullview, work.dir, expected);
     try {
-      await page.waitForFunction((printed) => document.getElementById('read-status').dataset.state === 'done' &&
-        document.getElementById('console').textContent === printed, { timeout: 20000 }, printed);
+      // an edit keeps the frame's number: the whole console is at the last frame
+      await page.waitForFunction((printed) => {
+        document.getElementById('last').click();
+        return document.getElementById('read-status').dataset.state === 'done' && document.getElementById('console').textContent === printed;
+      }, { timeout: 20000 }, printed);
     } catch {
       const shown = await page.$eval('#console', (element) => element.textContent);
       assert.fail(`${why}: the page shows the console ${JSON.stringify(shown)}, hullview prints ${JSON.stringify(printed)}`);
     }
     assert.equal(await text(), expected, why);
   }
-  // the first build opens at the first frame, every later one at the last
+  // the first build opens at the first frame
   await page.waitForFunction(() => document.getElementById('read-status').dataset.state === 'done', { timeout: 20000 });
   await page.click('#last');
   await page.evaluate(() => document.activeElement.blur());

@@ -183,3 +183,39 @@ test('the keys delete the point pointed at or pressed, and none once the pointer
     await p.close();
   }
 });
+
+test('an edit, undo and redo, and typing keep the frame of the same number, or the last of a shorter build', async () => {
+  const p = await opened(elevenPoints, '#frame=10');
+  const { page } = p;
+  const builds = () => page.$eval('#read-status', (status) => Number(status.dataset.builds));
+  const number = async () => /^(\d+) of (\d+)$/.exec(await p.frame()).slice(1).map(Number);
+  // the frame, and the frames, once `make` has built again
+  const edit = async (make) => {
+    const count = await builds();
+    await make();
+    await page.waitForFunction((count) => Number(document.getElementById('read-status').dataset.builds) > count &&
+      document.getElementById('read-status').dataset.state === 'done', { timeout: 20000 }, count);
+    return number();
+  };
+  const [at, small] = await number();
+  assert.equal(at, 10);
+  // four points far out: a longer build
+  let total = small;
+  for (const [x, y] of [[120, 120], [580, 580], [110, 580], [590, 110]]) {
+    const [now, frames] = await edit(async () => page.mouse.click(...(await p.at(x, y))));
+    assert.equal(now, 10, `a click at (${x}, ${y}) keeps frame 10`);
+    total = frames;
+  }
+  assert.ok(total > small, `a longer build: ${total} frames, ${small} before`);
+  await page.mouse.move(1, 1);
+  await page.keyboard.press('End');
+  for (let k = 0; k < 3; ++k) await edit(() => page.$eval('#undo', (button) => button.click()));
+  const [undoneAt, undone] = await edit(() => page.$eval('#undo', (button) => button.click()));
+  assert.deepEqual([undoneAt, undone], [small, small], `from the last of ${total}, undo lands on the last of ${small}`);
+  await page.keyboard.press('Home');
+  for (let k = 0; k < 6; ++k) await page.keyboard.press('ArrowRight');
+  assert.equal((await edit(() => page.$eval('#redo', (button) => button.click())))[0], 7, 'redo keeps frame 7');
+  await page.focus('#points');
+  assert.equal((await edit(() => page.keyboard.type('1 1\n')))[0], 7, 'typing keeps frame 7');
+  await p.close();
+});
