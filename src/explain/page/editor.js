@@ -166,7 +166,8 @@ const HullviewEditor = (() => {
     let known = area.value; // the text of #points as the editor last saw it
     let typedFrom = null;  // the text before the typing now going on in #points
     let selected = -1;     // the pair the keys act on: hovered, or pressed last, while the pointer is on the picture
-    let press = null;      // a press on the picture: on a pair, perhaps a drag; elsewhere, perhaps a click
+    let press = null;      // a press on the picture: on a pair, perhaps a drag; elsewhere, perhaps a click; or waiting for the text's read
+    const held = [];       // clicks made while the newest text was being built, waiting for its read
 
     // what the status line says, as a function of the language of the moment
     let said = () => '';
@@ -232,6 +233,7 @@ const HullviewEditor = (() => {
     }
 
     // ---- texts in and out ----
+    const readingOf = (text, read) => ({ text, stop: read.stoppedAt ? read.stoppedAt.offset : text.length, spans: read.spans });
     // What the module read from the text shown: the points from now on,
     // unless #points has changed since, or a drag goes on with its own.
     document.addEventListener('points-shown', ({ detail: { text, result, view: shownIn } }) => {
@@ -240,11 +242,24 @@ const HullviewEditor = (() => {
       marks.setAttribute('viewBox', `0 0 ${view.width} ${view.height}`);
       const count = result.read.pairs;
       if (model?.text !== text || model.pairs.length !== count) selected = -1;
-      reading = { text, stop: result.read.stoppedAt ? result.read.stoppedAt.offset : text.length, spans: result.read.spans };
+      reading = readingOf(text, result.read);
       // a text put in #points by another script (a link's points) is where typing starts from
       if (typedFrom === null && text === area.value) known = text;
       model = null;
       showSelected();
+    });
+    // What the module read from the newest text, before it is drawn: a
+    // press that waited for it is now the press it would have been, and
+    // the edit it makes takes the place of that build.
+    document.addEventListener('points-read', ({ detail: { text, read } }) => {
+      if (text !== area.value || !(held.length || press?.waiting)) return;
+      reading = readingOf(text, read);
+      model = null;
+      for (const done of held.splice(0)) {
+        begin(done);
+        finish(done, done.pair);
+      }
+      if (press?.waiting) begin(press);
     });
     // A new text in #points, built.
     function put(next) {
@@ -276,14 +291,25 @@ const HullviewEditor = (() => {
     });
 
     // ---- the pointer: a click adds, a drag moves, a right click removes ----
+    // A press while the newest text is still being built waits for the
+    // module's read of it (points-read), and is then the press it would
+    // have been where it was made: a click is never dropped, and its edit
+    // takes the place of the build that was running.
     picture.addEventListener('pointerdown', (event) => {
-      if (event.button !== 0 || !current()) return;
-      const k = pairAt(event);
-      press = { k, x: event.clientX, y: event.clientY, moved: false, model, built: model.text, building: false };
-      if (k >= 0) select(k);
+      if (event.button !== 0 || !view) return;
+      press = { x: event.clientX, y: event.clientY, pair: planeAt(event), moved: false, waiting: true };
       picture.setPointerCapture(event.pointerId);
       event.preventDefault();
+      if (current()) begin(press);
     });
+    // the press on the text as read: on the pair under it, or on none
+    function begin(started) {
+      const read = current();
+      started.waiting = false;
+      started.k = pairAt({ clientX: started.x, clientY: started.y });
+      Object.assign(started, { model: read, built: read.text, building: false });
+      if (started.k >= 0) select(started.k);
+    }
     picture.addEventListener('pointermove', (event) => {
       if (!press) {
         const k = pairAt(event);
@@ -291,6 +317,7 @@ const HullviewEditor = (() => {
         if (k >= 0) select(k);
         return;
       }
+      if (press.waiting) return;
       if (!current()) { press = null; return; }  // the text changed under the press: it is over
       if (press.k < 0) return;
       if (!press.moved && Math.hypot(event.clientX - press.x, event.clientY - press.y) < CLICK_SLOP) return;
@@ -314,10 +341,8 @@ const HullviewEditor = (() => {
         if (drag === press) buildDrag(drag);
       });
     }
-    function release(event) {
-      const done = press;
-      press = null;
-      if (!done || !current()) return;
+    // a press over: a drag's text put, or a click's pair (null if none) added
+    function finish(done, pair) {
       if (done.moved) {
         if (done.model.text !== model.text) {
           typedFrom = null;
@@ -325,12 +350,18 @@ const HullviewEditor = (() => {
           showButtons();
         }
         put(done.model);  // and framed anew, now that the drag is over
-      } else if (done.k < 0 && event.type === 'pointerup') {
-        const pair = planeAt(event);
-        if (!pair) return;
+      } else if (done.k < 0 && pair) {
         record(addPair(model, pair));
         select(model.pairs.length - 1);
       }
+    }
+    function release(event) {
+      const done = press;
+      press = null;
+      const up = event.type === 'pointerup';
+      if (done?.waiting) { if (up) held.push(done); return; }  // a click, made once the text is read
+      if (!done || !current()) return;
+      finish(done, up ? planeAt(event) : null);
     }
     picture.addEventListener('pointerup', release);
     picture.addEventListener('pointercancel', release);

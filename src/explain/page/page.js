@@ -571,7 +571,8 @@ const HullviewPoints = (() => {
     return tr('a character with no glyph');
   }
   let builds = 0;
-  let said = () => `${tr('building')}\u2026`;  // what the status says, in the language of the moment
+  const building = () => `${tr('building')}\u2026`;
+  let said = building;  // what the status says, in the language of the moment
   function settle(state, say) {
     said = say;
     status.textContent = say();
@@ -580,12 +581,21 @@ const HullviewPoints = (() => {
   }
   let shownText = null;  // the text whose frames are shown
   // Builds `text` (by default what #points holds) and shows it, in `frame`
-  // if given (see draw), at the frame of the same number with `same`; the
-  // builder's answer, or { superseded: true } when a newer build came.
+  // if given (see draw), at the frame of the same number (`same`: the same
+  // build in other words, see show); the builder's answer, or
+  // { superseded: true } when a newer build came.
+  let asked = 0;  // rebuilds asked for, the newest last
   async function rebuild(text = points.value, frame = null, { same = false } = {}) {
+    const ask = ++asked;
+    said = building;
+    status.textContent = said();
     status.dataset.state = 'building';
     const result = await HullviewBuilder.build(text);
     if (result.superseded) return result;
+    // for the editor: what the module read, before it is drawn; an edit made
+    // on it then (a press that waited for it) takes this build's place
+    if (result.read) document.dispatchEvent(new CustomEvent('points-read', { detail: { text, read: result.read } }));
+    if (ask !== asked) return { superseded: true };
     if (result.tooLarge) {
       settle('too-large', () => tr('Too large for the page: {0}. The picture is of the last points it could show.', result.tooLarge));
       return result;

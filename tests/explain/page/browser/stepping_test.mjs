@@ -219,3 +219,38 @@ test('an edit, undo and redo, and typing keep the frame of the same number, or t
   assert.equal((await edit(() => page.keyboard.type('1 1\n')))[0], 7, 'typing keeps frame 7');
   await p.close();
 });
+
+test('a click while a build runs is made on the newest text, and the status says it builds', async () => {
+  const p = await opened(elevenPoints);
+  const { page } = p;
+  // the builds held until the test lets them go, so that the click surely comes while one runs
+  await page.evaluate(() => {
+    const build = HullviewBuilder.build;
+    let letGo;
+    const held = new Promise((resolve) => { letGo = resolve; });
+    window.letBuildsGo = letGo;
+    HullviewBuilder.build = (text) => build(text).then((result) => held.then(() => result));
+  });
+  // a new text, as pasting puts it, then at once a click where no point is
+  const edited = `${elevenPoints}575 575\n`;
+  const shown = await page.evaluate(() => document.documentElement.dataset.shown);
+  const corner = await p.at(120, 120);
+  await page.$eval('#points', (area, text) => {
+    area.value = text;
+    area.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+  }, edited);
+  await page.mouse.click(...corner);
+  const status = () => page.$eval('#read-status', (element) => [element.dataset.state, element.textContent]);
+  assert.deepEqual(await status(), ['building', 'building\u2026'], 'while the build runs');
+  await page.evaluate(() => window.letBuildsGo());
+  await page.waitForFunction((length) => document.getElementById('points').value.split('\n').length === length &&
+    document.getElementById('read-status').dataset.state === 'done', { timeout: 20000 }, edited.split('\n').length + 1);
+  const text = await p.text();
+  assert.ok(text.startsWith(edited), 'the click\'s edit is made on the newest text');
+  const [x, y] = text.slice(edited.length).trim().split(' ').map(Number);
+  assert.ok(Math.abs(x - 120) < 2 && Math.abs(y - 120) < 2, `the pair clicked: (${x}, ${y})`);
+  assert.deepEqual(await status(), ['done', '13 points read']);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.shown), String(Number(shown) + 1),
+    'the build the click superseded is never drawn');
+  await p.close();
+});
