@@ -25,6 +25,22 @@ std::string_view codeMeaning(int code) {
     return TR("not one of the nine codes");
 }
 
+void MissedCorners::keep(const HullVertex* v, int32_t lo, int32_t hi) {
+    outline_.clear();
+    for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) outline_.push_back(v[i]);
+    std::sort(outline_.begin(), outline_.end(), sortsBefore);
+}
+
+std::vector<int32_t> MissedCorners::take(const HullVertex* v, int32_t lo, int32_t hi) {
+    std::vector<int32_t> missed;
+    for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) {
+        const auto at = std::lower_bound(outline_.begin(), outline_.end(), v[i], sortsBefore);
+        if (at == outline_.end() || !samePosition(*at, v[i])) missed.push_back(i);
+    }
+    outline_.clear();
+    return missed;
+}
+
 std::string pointsText(int32_t count) { return language::format(TRN("{0} point", "{0} points", count), count); }
 
 std::string_view endName(TangentEnd end) {
@@ -219,24 +235,19 @@ void Account::finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept)
         return;
     }
     out_ << TR("final check against the exact hull: the walk's outline misses a corner\n");
-    walkOutline_.clear();
-    for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) walkOutline_.push_back(v[i]);
-    std::sort(walkOutline_.begin(), walkOutline_.end(), sortsBefore);
+    missed_.keep(v, lo, hi);
 }
 
 void Account::exactHullLinked(const HullVertex* v, int32_t lo, int32_t hi) {
-    if (walkOutline_.empty()) return;
+    if (!missed_.kept()) return;
     out_ << TR("  missed:");
     bool first = true;
-    for (const int32_t i : NextWalk::cycle(v, lo, lo, hi)) {
-        const auto at = std::lower_bound(walkOutline_.begin(), walkOutline_.end(), v[i], sortsBefore);
-        if (at != walkOutline_.end() && samePosition(*at, v[i])) continue;
+    for (const int32_t i : missed_.take(v, lo, hi)) {
         out_ << (first ? " " : ", ");
         record(v, i);
         first = false;
     }
     out_ << '\n' << TR("  so the walk's outline is replaced by the exact hull, corners only\n");
-    walkOutline_.clear();
 }
 
 void Account::buildEnds(const HullVertex* v, int32_t lo, int32_t hi) {

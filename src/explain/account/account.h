@@ -21,6 +21,22 @@ std::string pointsText(int32_t count);
 // "upper left", "upper right", "lower left", "lower right".
 std::string_view endName(TangentEnd end);
 
+// The corners of the exact hull that the walk's outline missed, for the
+// account and the frames alike: the outline's positions, kept when the
+// final check does not keep it, and the exact hull's records at none of them.
+class MissedCorners {
+public:
+    // The walk's outline, the cycle through lo.
+    void keep(const HullVertex* v, int32_t lo, int32_t hi);
+    bool kept() const { return !outline_.empty(); }
+    // The records of the cycle through lo at no position of the kept outline,
+    // by next; the outline is then forgotten.
+    std::vector<int32_t> take(const HullVertex* v, int32_t lo, int32_t hi);
+
+private:
+    std::vector<HullVertex> outline_;  // sorted
+};
+
 // The account of one build in words, written as the build tells its events:
 // every line names records by their numbers in the sorted array. The hooks
 // are the observer's (hull/observer.h), in the order the build calls them.
@@ -60,6 +76,5 @@ private:
     int32_t lo_ = 0, hi_ = 0;  // of the join under way
     Tangents tangents_{noLink, noLink, noLink, noLink};
     std::vector<int32_t> cutOff_;
-    // the walk's outline, by position, when the final check did not keep it
-    std::vector<HullVertex> walkOutline_;
+    MissedCorners missed_;
 };

@@ -39,10 +39,13 @@ void writeMarkStyles(TextOut& out) {
         writeHexColor(out, rgb);
         out << ';';
     }
-    out << " }\n";
+    out << " --hull-corner-radius: " << marks::hullCornerRadius << "; --missed-ring-radius: " << marks::missedRingRadius
+        << "; --marked-corners: " << marks::markedCorners << "; }\n";
     for (const auto& [selector, stroke] :
          {std::pair{".cycle", marks::otherLinks}, std::pair{".cycle.left", marks::leftHalf},
           std::pair{".cycle.right", marks::rightHalf}, std::pair{".cycle.new", marks::newCycle},
+          std::pair{".cycle.hull", marks::hull}, std::pair{".missed", marks::missedCorner},
+          std::pair{".corners", marks::hullCorner},
           std::pair{".cycle.exact", marks::exactHull}, std::pair{".tangent.upper", marks::upperTangent},
           std::pair{".tangent.lower", marks::lowerTangent}, std::pair{".tested.upper", marks::upperTested},
           std::pair{".tested.lower", marks::lowerTested}, std::pair{".move.upper", marks::upperMove},
@@ -51,7 +54,8 @@ void writeMarkStyles(TextOut& out) {
           std::pair{".next-mark", marks::nextMark}, std::pair{".cut", marks::cutOff}})
         strokeRule(out, selector, stroke);
     for (const auto& [selector, color] : {std::pair{".upper-fill", upperWalk}, std::pair{".lower-fill", lowerWalk},
-                                          std::pair{".ends", tangentEnd}, std::pair{".records", record},
+                                          std::pair{".ends", tangentEnd},
+                                          std::pair{".corners", background}, std::pair{".records", record},
                                           std::pair{".swatch-record", record}, std::pair{".labels text", number}})
         fillRule(out, selector, color);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "explain/account/text_out.h"
@@ -25,8 +26,9 @@ inline constexpr unsigned upperWalk = 0x009e73;   // bluish green, solid
 inline constexpr unsigned lowerWalk = 0xcc79a7;   // reddish purple, dashed
 inline constexpr unsigned tangentEnd = 0xd55e00;  // vermillion: tangents, their ends as squares; an exact hull, dashed
 inline constexpr unsigned cutOff = 0x56b4e9;      // sky blue crosses
-inline constexpr unsigned outlineEdge = 0x0072b2;
-inline constexpr unsigned outlineCorner = 0xd55e00;
+inline constexpr unsigned newCycle = 0x1b1b1b;      // near black, short dashes: none of the halves' colours
+inline constexpr unsigned hull = 0x000000;          // black, bold, its corners open dots
+inline constexpr unsigned missedCorner = 0xd55e00;  // vermillion rings
 }  // namespace colors
 
 // A line, an outline or a polygon's edge.
@@ -42,8 +44,19 @@ namespace marks {
 // the walks along their edges stay readable on them
 inline constexpr Stroke leftHalf{colors::leftHalf, 5, {}, 0.6};
 inline constexpr Stroke rightHalf{colors::rightHalf, 5, "12 5", 0.75};
-// a cycle just linked: a base case's, a join's, the outline
-inline constexpr Stroke newCycle{colors::outlineEdge, 2.5};
+// a cycle just linked, a base case's or a join's: apart from both halves
+inline constexpr Stroke newCycle{colors::newCycle, 2.5, "5 3"};
+// the finished hull: the outline the build ends with, bold, each corner an
+// open dot of this radius, filled with the background
+inline constexpr Stroke hull{colors::hull, 4};
+inline constexpr Stroke hullCorner{colors::hull, 2};
+inline constexpr double hullCornerRadius = 4.5;
+// a hull of more corners has none marked: they would run into one band
+inline constexpr int32_t markedCorners = 2000;
+// a corner of the exact hull that the walk's outline missed: a ring of this
+// radius, clear of the record's number
+inline constexpr Stroke missedCorner{colors::missedCorner, 3};
+inline constexpr double missedRingRadius = 8;
 // the links of the ranges not in play (the page)
 inline constexpr Stroke otherLinks{colors::otherLinks, 1};
 // an exact hull that replaces a walk's outline
@@ -75,5 +88,7 @@ inline constexpr double endHalfSide = 5;
 void writeHexColor(TextOut& out, unsigned rgb);
 
 // The page's style for its marks, as CSS rules, and the colours as the
-// variables --left-half and the like, for the rest of its style sheet.
+// variables --left-half and the like, for the rest of its style sheet; the
+// sizes that the page's script draws by as --hull-corner-radius,
+// --missed-ring-radius and --marked-corners.
 void writeMarkStyles(TextOut& out);

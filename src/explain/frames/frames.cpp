@@ -226,6 +226,10 @@ void FrameRecorder::exactHullLinked(const HullVertex* v, int32_t lo, int32_t hi)
     if (finalChecked_) {
         PageFrame& f = frame(FrameKind::exactHull, ProcedureLine::finalExactHull);
         f.range = rootRange();
+        if (missed_.kept()) {
+            data_.missed = missed_.take(v, lo, hi);
+            f.missed = data_.frames[checkFrame_].missed = true;
+        }
         addCycle(v, f.range, lo, lo, hi, 1);
         return;
     }
@@ -246,9 +250,11 @@ void FrameRecorder::joinEnds(const HullVertex* v, int32_t lo, int32_t hi) {
     hidden_ = true;  // the account's lines of this join are not this frame's
 }
 
-void FrameRecorder::finalCheck(const HullVertex*, int32_t, int32_t, bool) {
+void FrameRecorder::finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept) {
     finalChecked_ = true;
+    checkFrame_ = static_cast<int32_t>(data_.frames.size());
     frame(FrameKind::finalCheck, ProcedureLine::finalCheck).range = rootRange();
+    if (!kept) missed_.keep(v, lo, hi);
 }
 
 void FrameRecorder::buildEnds(const HullVertex*, int32_t, int32_t) {

@@ -72,6 +72,7 @@ struct PageFrame {
     int32_t code = 0;
     int32_t action = -1;  // StepAction
     int64_t steps = 0;    // of a search cut off at its bound
+    bool missed = false;  // tells of the corners the walk's outline missed (PageData::missed)
     std::vector<int32_t> cutOff;  // of a relinking, ascending
     std::string text;             // the account's lines
 };
@@ -102,6 +103,7 @@ struct PageData {
     // For each record, in the sorted order: the pair of the text it was read
     // as, 0 the text's first; empty where the text is not at hand.
     std::vector<int32_t> textPair;
+    std::vector<int32_t> missed;  // the corners the walk's outline missed, by next on the exact hull
 };
 
 // Frames beyond these are not made on a page: ranges below the depth that
@@ -166,6 +168,8 @@ private:
     std::vector<int32_t> liveCycles_;
     bool hidden_ = false;  // in a range left out
     bool finalChecked_ = false;
+    MissedCorners missed_;
+    int32_t checkFrame_ = -1;  // the final check's frame
     // the join under way
     int32_t joinRange_ = -1;
     int32_t joinDepth_ = 0;

@@ -125,6 +125,7 @@ constexpr FrameField frameFields[] = {
     {"code", [](const PageFrame& f) -> int64_t { return f.code; }},
     {"action", [](const PageFrame& f) -> int64_t { return f.action; }},
     {"steps", [](const PageFrame& f) -> int64_t { return f.steps; }},
+    {"missed", [](const PageFrame& f) -> int64_t { return f.missed; }},
 };
 // after the fields, as many as there are: the records cut off
 constexpr std::string_view frameRest = "cutOff";
@@ -237,6 +238,8 @@ void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
     writeJsonString(out, data.console);
     out << ",\"notice\":";
     writeJsonString(out, data.notice);
+    out << ",\"missed\":";
+    jsonArray(out, std::ssize(data.missed), [&](int64_t k) { out << data.missed[k]; });
     out << ",\"procedure\":";
     jsonArray(out, procedureLines, [&](int64_t k) { writeJsonString(out, procedureText(static_cast<ProcedureLine>(k))); });
     out << ",\"kinds\":";

@@ -20,7 +20,7 @@ const HullviewPage = (() => {
     frame: {
       what: () => tr('field'), whats: () => tr('fields'), rest: 'cutOff', knows: ['code', 'action'],
       needs: ['kind', 'consoleEnd', 'line', 'range', 'leftCycle', 'rightCycle', 'upperLeft', 'upperRight', 'lowerLeft', 'lowerRight',
-        'end', 'fixed', 'from', 'to', 'prev', 'next', 'steps', 'cutOff'],
+        'end', 'fixed', 'from', 'to', 'prev', 'next', 'steps', 'missed', 'cutOff'],
     },
     kind: {
       what: () => tr('frame kind'), whats: () => tr('frame kinds'), knows: ['records', 'baseCase', 'outline'],
@@ -226,8 +226,29 @@ const HullviewPage = (() => {
         if (id === frame[F.leftCycle]) name += ' left';
         else if (id === frame[F.rightCycle]) name += ' right';
         else if (data.cycles[id][C.from] === k) name += frame[F.kind] === KIND.exactHull ? ' exact' : ' new';
+        else if (finished(frame)) name += ' hull';
         if (path.getAttribute('class') !== name) path.setAttribute('class', name);
       }
+    }
+
+    // ---- the finished hull, its corners circled; the corners the walk's outline missed, ringed ----
+    // the frames that show the outline the build ends with: the final check that kept it, and the outline
+    const finished = (frame) => frame[F.kind] === KIND.outline || (frame[F.kind] === KIND.finalCheck && !frame[F.missed]);
+    const sizes = getComputedStyle(document.documentElement);
+    const size = (name) => Number(sizes.getPropertyValue(name));
+    const circleAt = (x, y, r) => `M${(x + r).toFixed(2)},${y.toFixed(2)}a${r},${r} 0 1,0 ${-2 * r},0a${r},${r} 0 1,0 ${2 * r},0z`;
+    function showHull(frame) {
+      const corners = [];
+      if (finished(frame)) {
+        for (const id of cyclePaths.keys()) {
+          const cycle = data.cycles[id];
+          if (cycle.length - C.records > size('--marked-corners')) continue;
+          for (let k = C.records; k < cycle.length; ++k) if (drawn(cycle[k])) corners.push(circleAt(X[cycle[k]], Y[cycle[k]], size('--hull-corner-radius')));
+        }
+      }
+      part('.corners').setAttribute('d', corners.join(''));
+      const missed = frame[F.missed] ? data.missed.filter(drawn) : [];
+      part('.missed').setAttribute('d', missed.map((i) => circleAt(X[i], Y[i], size('--missed-ring-radius'))).join(''));
     }
 
     // ---- the marks of the step ----
@@ -310,6 +331,7 @@ const HullviewPage = (() => {
       const frame = frameNumbers(frames[k]);
       const previousEnd = k > 0 ? frameNumbers(frames[k - 1])[F.consoleEnd] : frame[F.consoleEnd];
       showCycles(k, frame);
+      showHull(frame);
       showMarks(frame);
       showRange(frame[F.range]);
       $('account').textContent = data.texts[k];

@@ -142,7 +142,7 @@ void PictureBook::draw(const HullVertex* v, const PageData& data, const std::str
             case FrameKind::finalCheck: outlining = true; outlineAccount = f.text; break;
             case FrameKind::outline:
                 writeSvg(outlineFileName, std::string(TR("the outline")), std::move(outlineAccount),
-                         [&](TextOut& out) { writeOutlineSvg(out, v, count, data.cycles.back().records); });
+                         [&](TextOut& out) { writeOutlineSvg(out, v, count, data.cycles.back().records, data.missed); });
                 break;
             case FrameKind::relinked:
             case FrameKind::exactHull:

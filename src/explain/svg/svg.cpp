@@ -18,9 +18,8 @@ namespace {
 // picture hundreds of kilobytes.
 constexpr int32_t faintRecordLimit = 1000;
 // The outline's picture leaves out the records off the outline beyond this
-// many, and its corner marks beyond that many corners.
+// many.
 constexpr int32_t outlinePictureRecords = 20000;
-constexpr std::size_t markedCorners = 2000;
 constexpr double labelSize = 11;
 // Labels stay clear of the frame, the title and the legend.
 constexpr Rect labelBounds{10, 32, pictureWidth - 10, pictureHeight - 38};
@@ -89,6 +88,22 @@ void strokeOf(TextOut& out, const Stroke& stroke) {
     writeHexColor(out, stroke.color);
     out << "\" stroke-width=\"";
     out.fixed2(stroke.width) << '"';
+}
+
+// A ring around a record; `filled`, with the background inside, covering the record.
+void ring(TextOut& out, const Frame& f, const HullVertex& p, double radius, const Stroke& stroke, bool filled) {
+    out << "<circle cx=\"";
+    out.fixed2(f.px(p.x)) << "\" cy=\"";
+    out.fixed2(f.py(p.y)) << "\" r=\"";
+    out.fixed2(radius) << "\" fill=\"";
+    if (filled) {
+        writeHexColor(out, background);
+    } else {
+        out << "none";
+    }
+    out << '"';
+    strokeOf(out, stroke);
+    out << "/>\n";
 }
 
 void polygon(TextOut& out, const Frame& f, const HullVertex* v, const std::vector<int32_t>& cycle, const Stroke& stroke) {
@@ -253,7 +268,7 @@ void writeBaseCaseSvg(TextOut& out, const HullVertex* v, int32_t count, const Jo
     polygon(out, f, v, p.joined, marks::newCycle);
     LabelPlacer labels(labelBounds, labelSize);
     records(out, f, v, p.lo, p.hi, 1, 4, labels);
-    legend(out, TR("blue: the cycle the base case links, counter-clockwise by next"), "");
+    legend(out, TR("dashed: the cycle the base case links, counter-clockwise by next"), "");
     end(out);
 }
 
@@ -267,25 +282,31 @@ void writeRecordsSvg(TextOut& out, const HullVertex* v, int32_t count) {
     end(out);
 }
 
-void writeOutlineSvg(TextOut& out, const HullVertex* v, int32_t count, const std::vector<int32_t>& outline) {
+void writeOutlineSvg(TextOut& out, const HullVertex* v, int32_t count, const std::vector<int32_t>& outline,
+                     const std::vector<int32_t>& missed) {
     const Frame f = outlineFrame(v, count);
     begin(out, language::format(TRN("the outline: {0} of {1} record", "the outline: {0} of {1} records", count), outline.size(), count));
     if (count <= outlinePictureRecords) {
         for (int32_t i = 0; i < count; ++i) dot(out, f, v[i], count > 1000 ? 1.5 : 2.5, record);
     }
-    polygon(out, f, v, outline, marks::newCycle);
+    polygon(out, f, v, outline, marks::hull);
     LabelPlacer labels(labelBounds, labelSize);
-    if (outline.size() <= markedCorners) {
+    if (std::ssize(outline) <= marks::markedCorners) {
         for (const int32_t i : outline) {
-            square(out, f, v[i], 4, outlineCorner);
-            labels.blockDot(f.px(v[i].x), f.py(v[i].y), 5);
+            ring(out, f, v[i], marks::hullCornerRadius, marks::hullCorner, true);
+            labels.blockDot(f.px(v[i].x), f.py(v[i].y), marks::hullCornerRadius + 1);
         }
+    }
+    for (const int32_t i : missed) {
+        ring(out, f, v[i], marks::missedRingRadius, marks::missedCorner, false);
+        labels.blockDot(f.px(v[i].x), f.py(v[i].y), marks::missedRingRadius + 2);
     }
     if (count <= labelledRecords) {
         for (int32_t i = 0; i < count; ++i) labels.blockDot(f.px(v[i].x), f.py(v[i].y), 3.5);
         for (int32_t i = 0; i < count; ++i)
             if (const auto spot = labels.place(f.px(v[i].x), f.py(v[i].y), 5, digitCount(i))) label(out, *spot, i, number);
     }
-    legend(out, TR("blue: the outline, counter-clockwise from record 0; vermillion squares: its records"), "");
+    legend(out, TR("black, bold: the outline, counter-clockwise from record 0; open dots: its records"),
+           missed.empty() ? std::string_view() : TR("ringed: the corners the walk's outline missed"));
     end(out);
 }

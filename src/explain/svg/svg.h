@@ -55,5 +55,7 @@ void writeBaseCaseSvg(TextOut& out, const HullVertex* v, int32_t count, const Jo
 // The sorted records, numbered, framed to all of them.
 void writeRecordsSvg(TextOut& out, const HullVertex* v, int32_t count);
 
-// The final outline, framed to all records.
-void writeOutlineSvg(TextOut& out, const HullVertex* v, int32_t count, const std::vector<int32_t>& outline);
+// The final outline, framed to all records, with the corners that the walk's
+// outline missed, if the final check found any, ringed.
+void writeOutlineSvg(TextOut& out, const HullVertex* v, int32_t count, const std::vector<int32_t>& outline,
+                     const std::vector<int32_t>& missed);

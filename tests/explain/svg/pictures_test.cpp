@@ -56,6 +56,19 @@ unsigned pixelAt(const RgbImage& image, const Frame& frame, const HullVertex& p)
     return ::testing::AssertionSuccess();
 }
 
+// A corner of the hull as the outline's picture marks it: an open dot, the
+// background at its centre (the record under it hidden) and the hull's
+// colour on its ring, above it.
+::testing::AssertionResult hullCorner(const RgbImage& image, const Frame& frame, const HullVertex& p) {
+    const int x = static_cast<int>(frame.px(p.x)), y = static_cast<int>(frame.py(p.y));
+    const int ring = static_cast<int>(frame.py(p.y) - marks::hullCornerRadius);
+    if (!nearColor(image.pixel(x, y), colors::background, 30))
+        return ::testing::AssertionFailure() << "centre " << testing_support::colorText(image.pixel(x, y));
+    if (!nearColor(image.pixel(x, ring), colors::hull, 60))
+        return ::testing::AssertionFailure() << "ring " << testing_support::colorText(image.pixel(x, ring));
+    return ::testing::AssertionSuccess();
+}
+
 // What a rendered join's picture must show at its records.
 void expectMarks(const RgbImage& image, const Frame& frame, const std::vector<HullVertex>& v,
                  const std::vector<int32_t>& ends, const std::vector<int32_t>& cutOff, const std::string& where) {
@@ -115,7 +128,7 @@ TEST(Pictures, TheWorkedExampleJoinFromItsTable) {
     const RgbImage outline = rendered(dir.path() / "pictures" / PictureBook::outlineFileName);
     EXPECT_TRUE(framed(outline));
     const Frame frame = outlineFrame(v.data(), 6);
-    for (const int32_t i : {0, 1, 5, 3}) EXPECT_TRUE(nearColor(pixelAt(outline, frame, v[i]), colors::outlineCorner)) << i;
+    for (const int32_t i : {0, 1, 5, 3}) EXPECT_TRUE(hullCorner(outline, frame, v[i])) << i;
     for (const int32_t i : {2, 4}) EXPECT_TRUE(nearColor(pixelAt(outline, frame, v[i]), colors::record, 40)) << i;
 }
 
@@ -183,7 +196,7 @@ TEST_P(ExamplePictures, MarksWhereTheFramePutsThem) {
     EXPECT_TRUE(framed(outline));
     const Frame frame = outlineFrame(v.data(), static_cast<int32_t>(v.size()));
     for (const int32_t i : explain_checks::reportedOutline(account))
-        EXPECT_TRUE(nearColor(pixelAt(outline, frame, v[i]), colors::outlineCorner)) << "outline record " << i;
+        EXPECT_TRUE(hullCorner(outline, frame, v[i])) << "outline record " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Explain, ExamplePictures, ::testing::Values("unit-square-join-fails", "four-collinear"),
