@@ -225,6 +225,35 @@ TEST(ExamplePictures, TheWorkedJoin) {
     EXPECT_FALSE(fs::exists(dir.path() / PictureBook::joinFileName(2)));
 }
 
+// The outline's picture of a build whose walk missed a corner: the hull
+// bold along every edge, each corner an open dot, and the missed corner,
+// record 2, ringed, no other record. The ring is sampled above the record,
+// where the hull's edges (to 0 and to 7, both below-left and below-right of
+// it) do not pass.
+TEST(ExamplePictures, TheOutlineRingsTheCornerTheWalkMissed) {
+    const testing_support::TempDir dir;
+    const std::string account = explainWithPictures("walk-misses-a-corner", dir.path());
+    const std::vector<HullVertex> v = sortedRecords(examplesDir / "walk-misses-a-corner" / "koord.txt");
+    const RgbImage outline = rendered(dir.path() / PictureBook::outlineFileName);
+    const Frame frame = outlineFrame(v.data(), static_cast<int32_t>(v.size()));
+    const std::vector<int32_t> corners = explain_checks::reportedOutline(account);
+    ASSERT_EQ(corners, (std::vector<int32_t>{0, 2, 7, 8, 4}));
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const HullVertex& a = v[corners[k]];
+        const HullVertex& b = v[corners[(k + 1) % corners.size()]];
+        EXPECT_TRUE(hullCorner(outline, frame, a)) << corners[k];
+        const int x = static_cast<int>((frame.px(a.x) + frame.px(b.x)) / 2);
+        const int y = static_cast<int>((frame.py(a.y) + frame.py(b.y)) / 2);
+        EXPECT_TRUE(nearColor(outline.pixel(x, y), colors::hull, 40))
+            << "the edge " << corners[k] << "-" << corners[(k + 1) % corners.size()] << ": " << testing_support::colorText(outline.pixel(x, y));
+    }
+    for (int32_t i = 0; i < static_cast<int32_t>(v.size()); ++i) {
+        const unsigned above = outline.pixel(static_cast<int>(frame.px(v[i].x)),
+                                             static_cast<int>(frame.py(v[i].y) - marks::missedRingRadius));
+        EXPECT_EQ(nearColor(above, colors::missedCorner), i == 2) << "record " << i << ": " << testing_support::colorText(above);
+    }
+}
+
 // A wide join, 64 records on a circle, too many to number: each of its
 // records in the join's own colour, not the faint one of the records
 // outside it, wherever no tangent end or cross covers it. Record lo, the
