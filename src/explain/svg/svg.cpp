@@ -303,8 +303,13 @@ void writeOutlineSvg(TextOut& out, const HullVertex* v, int32_t count, const std
     }
     if (count <= labelledRecords) {
         for (int32_t i = 0; i < count; ++i) labels.blockDot(f.px(v[i].x), f.py(v[i].y), 3.5);
+        // a number outside the ring or the dot on its record
+        const auto gap = [&](int32_t i) {
+            if (std::count(missed.begin(), missed.end(), i)) return marks::missedRingRadius + 3;
+            return std::count(outline.begin(), outline.end(), i) ? marks::hullCornerRadius + 2 : 5.0;
+        };
         for (int32_t i = 0; i < count; ++i)
-            if (const auto spot = labels.place(f.px(v[i].x), f.py(v[i].y), 5, digitCount(i))) label(out, *spot, i, number);
+            if (const auto spot = labels.place(f.px(v[i].x), f.py(v[i].y), gap(i), digitCount(i))) label(out, *spot, i, number);
     }
     legend(out, TR("black, bold: the outline, counter-clockwise from record 0; open dots: its records"),
            missed.empty() ? std::string_view() : TR("ringed: the corners the walk's outline missed"));
