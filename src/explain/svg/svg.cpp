@@ -230,10 +230,14 @@ void writeJoinSvg(TextOut& out, const HullVertex* v, int32_t count, const JoinPi
     polygon(out, f, v, p.leftCycle, marks::leftHalf);
     polygon(out, f, v, p.rightCycle, marks::rightHalf);
     LabelPlacer labels(labelBounds, labelSize);
-    for (const WalkMove& move : p.moves) {
-        const bool upper = isUpper(move.end);
-        line(out, f, v[move.from], v[move.to], upper ? marks::upperMove : marks::lowerMove, upper ? "upper" : "lower",
-             language::format(TR("step {0}: {1} {2} -> {3}"), move.number, endName(move.end), move.from, move.to));
+    // the lower walk's dashed arrows over the upper's solid ones: where a
+    // move of one lies on a move of the other, both stay seen
+    for (const bool upper : {true, false}) {
+        for (const WalkMove& move : p.moves) {
+            if (isUpper(move.end) != upper) continue;
+            line(out, f, v[move.from], v[move.to], upper ? marks::upperMove : marks::lowerMove, upper ? "upper" : "lower",
+                 language::format(TR("step {0}: {1} {2} -> {3}"), move.number, endName(move.end), move.from, move.to));
+        }
     }
     if (p.failed) {
         polygon(out, f, v, p.joined, marks::exactHull);

@@ -254,6 +254,32 @@ TEST(ExamplePictures, TheOutlineRingsTheCornerTheWalkMissed) {
     }
 }
 
+// Five points whose join's lower left end steps 0 -> 1 and whose upper left
+// end steps back 1 -> 0 later, on the same edge: the lower walk's dashed
+// arrow stays seen under the upper's solid one, along the edge's middle.
+TEST(JoinPictures, AMoveOnAnotherWalksMoveStaysSeen) {
+    const testing_support::TempDir dir;
+    dir.write("koord.txt", "19 18\n13 15\n9 4\n13 17\n3 8\n");
+    const auto run = testing_support::runCommand(
+        HULLVIEW_EXPLAIN_BINARY, {(dir.path() / "koord.txt").string(), "--svg", (dir.path() / "pictures").string(), "--lang", "en"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(run.out.find("  2. lower left 0 -> 1 "), std::string::npos) << run.out;
+    ASSERT_NE(run.out.find(". upper left 1 -> 0 "), std::string::npos) << run.out;
+    const std::vector<HullVertex> v = sortedRecords(dir.path() / "koord.txt");
+    const RgbImage image = rendered(dir.path() / "pictures" / PictureBook::joinFileName(1));
+    const Frame frame(boxOf(v.data(), 0, 4), svgCanvas);
+    int upper = 0, lower = 0;
+    for (int k = 30; k <= 70; ++k) {
+        const double t = k / 100.0;
+        const unsigned seen = image.pixel(static_cast<int>(frame.px(v[0].x + t * (v[1].x - v[0].x))),
+                                          static_cast<int>(frame.py(v[0].y + t * (v[1].y - v[0].y))));
+        upper += nearColor(seen, colors::upperWalk, 40);
+        lower += nearColor(seen, colors::lowerWalk, 40);
+    }
+    EXPECT_GT(upper, 0) << "the upper walk's move";
+    EXPECT_GT(lower, 0) << "the lower walk's move";
+}
+
 // A wide join, 64 records on a circle, too many to number: each of its
 // records in the join's own colour, not the faint one of the records
 // outside it, wherever no tangent end or cross covers it. Record lo, the
