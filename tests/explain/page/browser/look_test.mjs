@@ -84,9 +84,9 @@ function legendEntry(seen, drawnMark) {
 
 const random = (count, seed) => points(tools.points, 'uniform', count, seed);
 
-test('the finished hull is bold, its own legend entry, each corner circled on the final check and the outline', async () => {
+for (const kind of ['chromium', 'firefox']) test(`${kind}: the finished hull is bold, its own legend entry, each corner circled on the final check and the outline`, async () => {
   for (const [name, koord] of [['worked-join', example('worked-join')], ['30 random points', random(30, 3)], ['300 random points', random(300, 4)]]) {
-    const { page, problems, close } = await opened('chromium', koord);
+    const { page, problems, close } = await opened(kind, koord);
     try {
       for (const wanted of [/^the final check/, /^the outline/]) {
         await stepTo(page, wanted, { back: true });
