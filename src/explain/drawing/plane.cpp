@@ -30,6 +30,13 @@ Frame::Frame(const Box& world, const Canvas& canvas)
     scale_ = scale;
 }
 
+Frame::Frame(const Canvas& canvas, double centreX, double centreY, double scale)
+    : canvas_(canvas),
+      centreX_(centreX),
+      centreY_(centreY),
+      scale_(scale),
+      middle_(canvas.top + (canvas.height - canvas.top - canvas.bottom) / 2) {}
+
 Box Frame::visible() const {
     const double halfWidth = (canvas_.width / 2 - canvas_.side) / scale_;
     const double halfHeight = (canvas_.height - canvas_.top - canvas_.bottom) / 2 / scale_;

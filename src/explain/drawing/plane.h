@@ -27,6 +27,8 @@ struct Canvas {
 class Frame {
 public:
     Frame(const Box& world, const Canvas& canvas);
+    // A view as the page holds one: its centre in the plane and its scale.
+    Frame(const Canvas& canvas, double centreX, double centreY, double scale);
     double px(double x) const { return canvas_.width / 2 + (x - centreX_) * scale_; }
     double py(double y) const { return middle_ - (y - centreY_) * scale_; }
     // What of the plane the picture shows inside its margins.

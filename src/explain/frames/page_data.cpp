@@ -1,5 +1,6 @@
 #include "explain/frames/page_data.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -190,33 +191,105 @@ void frameString(TextOut& out, const PageFrame& f) {
     out << '"';
 }
 
-// Record numbers where they cover no other number and no point.
-void placedLabels(TextOut& out, const HullVertex* v, int32_t count, const Frame& frame) {
-    constexpr double fontSize = 12;
-    constexpr double radius = 3.5;
-    // clear of the marks a step puts on a record, which reach 9 from it
-    constexpr double gap = 10;
-    out << "\"labelSize\":" << int32_t(fontSize) << ",\"labels\":[";
-    if (count <= pageLabelledRecords) {
-        LabelPlacer labels(Rect{2, 2, pageCanvas.width - 2, pageCanvas.height - 2}, fontSize);
-        for (int32_t i = 0; i < count; ++i) labels.blockDot(frame.px(v[i].x), frame.py(v[i].y), radius + 1);
-        bool first = true;
-        for (int32_t i = 0; i < count; ++i) {
-            const auto spot = labels.place(frame.px(v[i].x), frame.py(v[i].y), gap, digitCount(i));
-            if (!spot) continue;
-            if (!first) out << ',';
-            first = false;
-            out << '[' << i << ',';
-            jsonNumber(out, spot->x);
-            out << ',';
-            jsonNumber(out, spot->y);
-            out << ']';
-        }
+// The page's record numbers are of this size.
+constexpr double pageLabelSize = 12;
+
+// The records whose numbers a frame's account names: the ends of the
+// tangent it holds, the end that steps, the fixed one, the stepping end's
+// neighbours and where it moves to.
+std::vector<int32_t> namedRecords(const PageFrame& f) {
+    std::vector<int32_t> named;
+    for (const int32_t i : {f.from, f.fixed, f.prev, f.next, f.to, f.ends.upperLeft, f.ends.upperRight, f.ends.lowerLeft, f.ends.lowerRight})
+        if (i >= 0 && std::find(named.begin(), named.end(), i) == named.end()) named.push_back(i);
+    return named;
+}
+
+bool finitePoint(const HullVertex& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The records of `v` inside `box`, in order, up to `most` + 1 of them (more
+// is as good as too many): v is sorted by x, so they lie in one stretch.
+std::vector<int32_t> recordsInside(const HullVertex* v, int32_t count, const Box& box, int32_t most) {
+    std::vector<int32_t> inside;
+    const HullVertex* first = std::lower_bound(v, v + count, box.minX, [](const HullVertex& p, double x) { return p.x < x; });
+    for (int32_t i = static_cast<int32_t>(first - v); i < count && v[i].x <= box.maxX; ++i) {
+        if (!finitePoint(v[i]) || v[i].y < box.minY || v[i].y > box.maxY) continue;
+        inside.push_back(i);
+        if (static_cast<int32_t>(inside.size()) > most) break;
     }
-    out << ']';
+    return inside;
+}
+
+// Each range's own view, as the page's: its records' box framed as a
+// picture of the page frames it. [centreX, centreY, scale] for each.
+void rangeViews(TextOut& out, const HullVertex* v, const PageData& data) {
+    jsonArray(out, static_cast<int64_t>(data.ranges.size()), [&](int64_t k) {
+        const PageRange& r = data.ranges[static_cast<std::size_t>(k)];
+        const Frame frame(boxOf(v, r.lo, r.hi, true), pageCanvas);
+        out << '[' << frame.centreX() << ',' << frame.centreY() << ',' << frame.scale() << ']';
+    });
 }
 
 }  // namespace
+
+void writeFrameLabels(TextOut& out, const HullVertex* v, const PageData& data, int32_t k, const Frame& view) {
+    constexpr double dot = 4.5;     // a record's square, and a pixel
+    constexpr double reach = 10.5;  // the marks a step puts on a record, with their strokes
+    constexpr double lineHalf = 2;  // the widest line mark, a tangent, and a pixel
+    const int32_t count = data.count;
+    const PageFrame& f = data.frames[static_cast<std::size_t>(k)];
+    LabelPlacer labels(Rect{2, 2, pageCanvas.width - 2, pageCanvas.height - 2}, pageLabelSize);
+    const auto px = [&](int32_t i) { return view.px(v[i].x); };
+    const auto py = [&](int32_t i) { return view.py(v[i].y); };
+    const Box seen = view.visible();
+    // the records in the view are numbered when they are few; the named ones always
+    const std::vector<int32_t> inside = recordsInside(v, count, seen, pageLabelledRecords);
+    const bool few = static_cast<int32_t>(inside.size()) <= pageLabelledRecords;
+    for (const int32_t i : few ? inside : recordsInside(v, count, seen, count)) labels.blockRecord(px(i), py(i), dot);
+    const std::vector<int32_t> named = namedRecords(f);
+    for (const int32_t i : named)
+        if (finitePoint(v[i])) labels.blockDot(px(i), py(i), reach);
+    for (const int32_t i : f.cutOff)
+        if (finitePoint(v[i])) labels.blockDot(px(i), py(i), reach);
+    // every line a step may draw, whichever of them this frame shows
+    const auto line = [&](int32_t a, int32_t b) {
+        if (a >= 0 && b >= 0) labels.blockLine(px(a), py(a), px(b), py(b), lineHalf);
+    };
+    line(f.ends.upperLeft, f.ends.upperRight);
+    line(f.ends.lowerLeft, f.ends.lowerRight);
+    line(f.from, f.fixed);
+    line(f.from, f.to);
+
+    out << '[';
+    std::vector<int32_t> labelled;  // the first record of each place labelled
+    const auto label = [&](int32_t i, bool surely, double gap) {
+        int32_t start = i;
+        while (start > 0 && v[start - 1].x == v[i].x && v[start - 1].y == v[i].y) --start;
+        if (std::find(labelled.begin(), labelled.end(), start) != labelled.end()) return;
+        const std::string text = recordsLabel(start, samePlaceEnd(v, start, count - 1));
+        const auto characters = static_cast<int32_t>(text.size());
+        const std::optional<LabelSpot> spot =
+            surely ? labels.placeSurely(px(i), py(i), gap, characters) : labels.place(px(i), py(i), gap, characters);
+        if (!spot) return;
+        if (!labelled.empty()) out << ',';
+        labelled.push_back(start);
+        out << '[';
+        writeJsonString(out, text);
+        out << ',';
+        jsonNumber(out, spot->x);
+        out << ',';
+        jsonNumber(out, spot->y);
+        out << ']';
+    };
+    const auto shown = [&](int32_t i) {
+        const double x = px(i), y = py(i);
+        return finitePoint(v[i]) && x >= 0 && x <= pageCanvas.width && y >= 0 && y <= pageCanvas.height;
+    };
+    for (const int32_t i : named)
+        if (shown(i)) label(i, true, reach + 1.5);
+    if (few)
+        for (const int32_t i : inside) label(i, false, dot + 1.5);
+    out << ']';
+}
 
 void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
     const int32_t count = data.count;
@@ -232,8 +305,8 @@ void writePageData(TextOut& out, const HullVertex* v, const PageData& data) {
     jsonArray(out, count, [&](int64_t i) { jsonCoordinate(out, v[i].y); });
     out << ",\"textPair\":";
     jsonArray(out, static_cast<int64_t>(data.textPair.size()), [&](int64_t i) { out << data.textPair[i]; });
-    out << ',';
-    placedLabels(out, v, count, frame);
+    out << ",\"labelSize\":" << int32_t(pageLabelSize) << ",\"rangeViews\":";
+    rangeViews(out, v, data);
     out << ",\"console\":";
     writeJsonString(out, data.console);
     out << ",\"notice\":";

@@ -30,6 +30,7 @@ std::string answer;
 int32_t pairsRead = 0;
 int64_t stoppedAt = -1;
 std::vector<PlacedPair> placed;
+PageBuild last;  // the last build, for its frames' record numbers
 
 }  // namespace
 
@@ -57,12 +58,26 @@ HV_EXPORT("hv_build") int32_t hvBuild(const char* text, std::size_t size) {
     answer.clear();
     answer.shrink_to_fit();  // the last build's frames, which may be large
     placed = {};
+    last = PageBuild{};
     PageBuild build = buildPage(std::string_view(text, size));
     pairsRead = build.pairs;
     stoppedAt = build.stoppedAt;
     answer = std::move(build.json);
     placed = std::move(build.placed);
-    return static_cast<int32_t>(build.result);
+    const auto result = static_cast<int32_t>(build.result);
+    if (build.result == PageBuildResult::built) last = std::move(build);
+    return result;
+}
+
+// The record numbers of frame `frame` of the last build, drawn in the view
+// of the page centred on (centreX, centreY) at `scale`, as the answer
+// (writeFrameLabels): 0, or 1 when there is no such frame.
+HV_EXPORT("hv_labels") int32_t hvLabels(int32_t frame, double centreX, double centreY, double scale) {
+    answer.clear();
+    if (!last.records || frame < 0 || frame >= static_cast<int32_t>(last.data.frames.size()) || !(scale > 0)) return 1;
+    TextOut out(answer);
+    writeFrameLabels(out, last.records.get(), last.data, frame, Frame(pageCanvas, centreX, centreY, scale));
+    return 0;
 }
 HV_EXPORT("hv_pairs_read") int32_t hvPairsRead() { return pairsRead; }
 HV_EXPORT("hv_stopped_at") int64_t hvStoppedAt() { return stoppedAt; }

@@ -104,7 +104,7 @@ PageBuild buildPage(std::string_view koord) {
     }
     const ReadResult read = readTextPairs(koord, array, build.stoppedAt);
     // taken once read: the array moves as it grows
-    const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
+    std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
     build.pairs = array.vertexCount;
     if (read != ReadResult::ok) {
         build.result = PageBuildResult::outOfMemory;
@@ -125,9 +125,17 @@ PageBuild buildPage(std::string_view koord) {
     FrameRecorder frames(census, pageDepth(census));
     TextOut account;  // the frames take their lines of it; the rest is not wanted
     tellBuild(account, v, count, frames);
-    PageData data = frames.finish();
-    data.textPair = textPairs(v, count, build.placed);
-    if (!pageDataJson(v, data, build.json)) build.result = PageBuildResult::outOfMemory;
+    build.data = frames.finish();
+    build.data.textPair = textPairs(v, count, build.placed);
+    if (!pageDataJson(v, build.data, build.json)) {
+        build.result = PageBuildResult::outOfMemory;
+        return build;
+    }
+    // written into the JSON, and no longer wanted
+    build.data.console = {};
+    build.data.textPair = {};
+    for (PageFrame& frame : build.data.frames) frame.text = {};
+    build.records = std::move(owner);
     return build;
 }
 

@@ -5,10 +5,15 @@
 //   2. exports.cpp: the module's functions, over its memory
 //   3. builder.js: the page's side, which calls them, in a worker
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "explain/frames/frames.h"
+#include "hull/hull_vertex.h"
 
 // What the page asks of the program's own code, the same natively and in
 // the WebAssembly module it carries: the frames of a point file's text, and
@@ -38,6 +43,10 @@ struct PageBuild {
     // when built, every pair read, in the order of the text: for the page's
     // editor, which rewrites only the text of the pair it edits
     std::vector<PlacedPair> placed;
+    // when built, the sorted records and the frames, their texts left out:
+    // what the page's record numbers of a frame in a view are placed from
+    std::unique_ptr<HullVertex, decltype(&std::free)> records{nullptr, &std::free};
+    PageData data;
 };
 
 // `koord` read as hullview reads koord.txt, sorted and built as it builds,
