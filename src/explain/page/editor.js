@@ -261,6 +261,14 @@ const HullviewEditor = (() => {
       }
       if (press?.waiting) begin(press);
     });
+    // The page drawn in another view (zoomed, panned, framed), but never
+    // during a drag of a point, which keeps its own.
+    document.addEventListener('view-changed', ({ detail: { view: next } }) => {
+      if (press?.moved) return;
+      view = next;
+      marks.setAttribute('viewBox', `0 0 ${view.width} ${view.height}`);
+      showSelected();
+    });
     // A new text in #points, built.
     function put(next) {
       area.value = known = next.text;
@@ -290,12 +298,17 @@ const HullviewEditor = (() => {
       showSelected();
     });
 
-    // ---- the pointer: a click adds, a drag moves, a right click removes ----
+    // ---- the pointer: a click adds, a drag moves, a right click removes;
+    // a drag of empty space pans, and a second finger makes it a pinch (the page's) ----
     // A press while the newest text is still being built waits for the
     // module's read of it (points-read), and is then the press it would
     // have been where it was made: a click is never dropped, and its edit
     // takes the place of the build that was running.
     picture.addEventListener('pointerdown', (event) => {
+      if (!event.isPrimary) {
+        if (press) press.pinched = true;
+        return;
+      }
       if (event.button !== 0 || !view) return;
       press = { x: event.clientX, y: event.clientY, pair: planeAt(event), moved: false, waiting: true };
       picture.setPointerCapture(event.pointerId);
@@ -317,10 +330,18 @@ const HullviewEditor = (() => {
         if (k >= 0) select(k);
         return;
       }
-      if (press.waiting) return;
+      if (press.waiting || !event.isPrimary || press.pinched) return;
       if (!current()) { press = null; return; }  // the text changed under the press: it is over
-      if (press.k < 0) return;
-      if (!press.moved && Math.hypot(event.clientX - press.x, event.clientY - press.y) < CLICK_SLOP) return;
+      const beyond = Math.hypot(event.clientX - press.x, event.clientY - press.y) >= CLICK_SLOP;
+      if (press.k < 0) {
+        if (!press.panned && !beyond) return;
+        const unit = view.width / box().width;  // a CSS pixel in the picture's units
+        const [fromX, fromY] = press.panned ?? [press.x, press.y];
+        HullviewPage.pan((event.clientX - fromX) * unit, (event.clientY - fromY) * unit);
+        press.panned = [event.clientX, event.clientY];
+        return;
+      }
+      if (!press.moved && !beyond) return;
       press.moved = true;
       const pair = planeAt(event);
       if (!pair) return;
@@ -356,8 +377,10 @@ const HullviewEditor = (() => {
       }
     }
     function release(event) {
+      if (!event.isPrimary) return;
       const done = press;
       press = null;
+      if (done?.panned || done?.pinched) return;  // the view moved, and no point
       const up = event.type === 'pointerup';
       if (done?.waiting) { if (up) held.push(done); return; }  // a click, made once the text is read
       if (!done || !current()) return;

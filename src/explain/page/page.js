@@ -75,12 +75,28 @@ const HullviewPage = (() => {
     return made;
   }
 
+  // How the picture is framed, for whatever data is shown: 'auto', each
+  // frame in the whole plane but a deep join's in its range's own view
+  // (when that is ten times as close); 'join', every frame in its range's
+  // view; 'whole', the whole plane; 'user', the view the reader zoomed or
+  // panned to, `view`.
+  let framing = { mode: 'auto', view: null };
+  // The scale of a range's view that 'auto' frames a join in, as against the plane's.
+  const DEEP_JOIN = 10;
+  // How far in and out the reader zooms, as against the whole plane's scale.
+  const ZOOM_OUT = 1 / 8, ZOOM_IN = 1e6;
+  const sameView = (a, b) => a.centreX === b.centreX && a.centreY === b.centreY && a.scale === b.scale;
+  // The record numbers asked of the module, the newest: an answer to an
+  // older question is not drawn.
+  let labelsAsked = 0;
+
   // Everything drawn from one set of frame data, the object that
   // writePageData writes, in place of what the last one drew; the frame is
   // chosen by go(). Returns what the controls step through. `frame`, when
   // given, is a view to draw in instead of the data's own (the editor keeps
-  // one while a drag lasts).
-  function draw(data, format, frame = null) {
+  // one while a drag lasts). `generation`: the builder's number of the
+  // build the data is of, which the module places its record numbers for.
+  function draw(data, format, frame = null, generation = null) {
     // the places of a frame's fields, the kinds' numbers, the places of a range's and a cycle's fields
     const { frame: F, kind: KIND, range: R, cycle: C } = format;
     // A frame's numbers from its string (frameString): the fields in the
@@ -92,13 +108,10 @@ const HullviewPage = (() => {
     }
     const frames = data.frames;
     const last = frames.length - 1;
-    const view = frame ?? data.view;
-    const px = (i) => pictureX(view, data.x[i]);
-    const py = (i) => pictureY(view, data.y[i]);
+    let view = null;  // the view drawn in, set by place()
     const drawn = (i) => data.x[i] !== null && data.y[i] !== null;
     const X = new Float64Array(data.count);
     const Y = new Float64Array(data.count);
-    for (let i = 0; i < data.count; ++i) { X[i] = drawn(i) ? px(i) : NaN; Y[i] = drawn(i) ? py(i) : NaN; }
     const at = (i) => `${X[i].toFixed(2)},${Y[i].toFixed(2)}`;
 
     const picture = $('picture');
@@ -112,24 +125,64 @@ const HullviewPage = (() => {
     part('.cycles').replaceChildren();
     picture.querySelector('svg.names .labels').replaceChildren();
 
-    // ---- drawn once: the records, their placed numbers, the procedure, the recursion map ----
-    {
+    // ---- the view: the records where it puts them, drawn again in each new one ----
+    const cycleLayer = part('.cycles');
+    const cyclePaths = new Map();
+    function place(next) {
+      view = next;
+      for (let i = 0; i < data.count; ++i) {
+        X[i] = drawn(i) ? pictureX(view, data.x[i]) : NaN;
+        Y[i] = drawn(i) ? pictureY(view, data.y[i]) : NaN;
+      }
       const path = [];
       // each record a small square, filled: a fill of many squares is far
-      // cheaper to raster than as many round stroke caps
+      // cheaper to raster than as many round stroke caps; only those in
+      // the picture, so that a close view of many records is cheap
       const half = data.count > 20000 ? 0.5 : data.count > 2000 ? 1 : 2;
+      const inside = (i) => X[i] > -half && X[i] < view.width + half && Y[i] > -half && Y[i] < view.height + half;
       for (let i = 0; i < data.count; ++i)
-        if (drawn(i)) path.push(`M${(X[i] - half).toFixed(1)},${(Y[i] - half).toFixed(1)}h${2 * half}v${2 * half}h${-2 * half}z`);
+        if (inside(i)) path.push(`M${(X[i] - half).toFixed(1)},${(Y[i] - half).toFixed(1)}h${2 * half}v${2 * half}h${-2 * half}z`);
       const records = still.querySelector('.records');
       records.setAttribute('d', path.join(''));
       records.classList.toggle('many', data.count > 20000);
-      const labels = picture.querySelector('svg.names .labels');
-      // placed for the data's own frame only
-      for (const [i, x, y] of frame ? [] : data.labels) {
-        const text = make('text', { x, y, 'font-size': data.labelSize });
-        text.textContent = String(i);
-        labels.append(text);
-      }
+      // the links drawn anew from the frame shown
+      cycleLayer.replaceChildren();
+      cyclePaths.clear();
+      picture.dataset.scale = String(view.scale);
+      document.dispatchEvent(new CustomEvent('view-changed', { detail: { view } }));
+    }
+    place(frame ?? data.view);
+    // a range's own view: its records' box framed as the module frames the plane
+    const rangeView = (r) => {
+      const own = data.rangeViews?.[r];
+      return own ? { ...data.view, centreX: own[0], centreY: own[1], scale: own[2] } : data.view;
+    };
+    // the view frame `k` (its numbers `numbers`) is drawn in
+    function viewOf(numbers) {
+      if (frame) return frame;
+      const range = numbers[F.range];
+      if (framing.mode === 'user') return framing.view;
+      if (framing.mode === 'whole' || range < 0) return data.view;
+      const own = rangeView(range);
+      return framing.mode === 'join' || own.scale >= DEEP_JOIN * data.view.scale ? own : data.view;
+    }
+
+    // ---- the record numbers of the frame in the view, placed by the module ----
+    const labelLayer = picture.querySelector('svg.names .labels');
+    function showLabels(k) {
+      const asked = ++labelsAsked;
+      labelLayer.replaceChildren();
+      delete labelLayer.dataset.frame;
+      if (generation === null) return;
+      HullviewBuilder.labels(generation, k, view).then((answer) => {
+        if (asked !== labelsAsked || !answer?.labels) return;
+        for (const [name, x, y] of answer.labels) {
+          const text = make('text', { x, y, 'font-size': data.labelSize });
+          text.textContent = name;
+          labelLayer.append(text);
+        }
+        labelLayer.dataset.frame = String(k + 1);
+      });
     }
     const procedure = kept('procedure', data.procedure, () => {
       $('procedure').replaceChildren();
@@ -140,21 +193,9 @@ const HullviewPage = (() => {
         return item;
       });
     });
-    const rangeRects = kept('ranges', [data.count, R, data.ranges, HullviewLanguage.language], () => {
-      const map = $('recursion');
-      map.replaceChildren();
-      const depths = Math.max(1, ...data.ranges.map((r) => r[R.depth] + 1));
-      map.setAttribute('viewBox', `0 0 1000 ${depths * 10}`);
-      const count = Math.max(1, data.count);
-      return data.ranges.map(({ [R.lo]: lo, [R.hi]: hi, [R.depth]: depth }) => {
-        const rect = make('rect', { x: (lo / count) * 1000, y: depth * 10, width: ((hi - lo + 1) / count) * 1000, height: 9 });
-        const title = make('title');
-        title.textContent = tr('records {0}..{1}, depth {2}', lo, hi, depth);
-        rect.append(title);
-        map.append(rect);
-        return rect;
-      });
-    });
+    const map = kept('ranges', [data.count, R, data.ranges, HullviewLanguage.language], () => recursionMap(data, R));
+    map.useFrames(frames, F, frameNumbers);
+    mapShown = map;
 
     // ---- the console: the one string, shown up to each frame's end, in blocks of whole lines ----
     const consoleBlocks = [0];
@@ -199,8 +240,6 @@ const HullviewPage = (() => {
     }
 
     // ---- the links as they stand: the cycles drawn from their frame until the one that replaces them ----
-    const cycleLayer = part('.cycles');
-    const cyclePaths = new Map();
     function cyclePath(id) {
       const cycle = data.cycles[id];
       const points = [];
@@ -295,17 +334,14 @@ const HullviewPage = (() => {
       part('.cut').setAttribute('d', cut.join(''));
     }
 
-    // ---- the recursion map: the current range and the ranges it lies in ----
-    let marked = rangeRects.filter((rect) => rect.hasAttribute('class'));
-    function showRange(range) {
-      for (const rect of marked) { rect.removeAttribute('class'); rect.removeAttribute('aria-current'); }
-      marked = [];
-      for (let r = range, first = true; r >= 0; r = data.ranges[r][R.parent], first = false) {
-        const rect = rangeRects[r];
-        rect.setAttribute('class', first ? 'current' : 'open');
-        if (first) rect.setAttribute('aria-current', 'true');
-        marked.push(rect);
-      }
+    // the picture of frame k, its numbers `numbers`, in the view it is drawn in
+    function showPicture(k, numbers) {
+      const wanted = viewOf(numbers);
+      if (!sameView(wanted, view)) place(wanted);
+      showCycles(k, numbers);
+      showHull(numbers);
+      showMarks(numbers);
+      showLabels(k);
     }
 
     // The lit line brought into the procedure's own view by scrolling the
@@ -330,10 +366,8 @@ const HullviewPage = (() => {
     function render(k, seen) {
       const frame = frameNumbers(frames[k]);
       const previousEnd = k > 0 ? frameNumbers(frames[k - 1])[F.consoleEnd] : frame[F.consoleEnd];
-      showCycles(k, frame);
-      showHull(frame);
-      showMarks(frame);
-      showRange(frame[F.range]);
+      showPicture(k, frame);
+      map.show(frame[F.range]);
       $('account').textContent = data.texts[k];
       showConsole(frame[F.consoleEnd], previousEnd);
       if (markedLine) markedLine.removeAttribute('aria-current');
@@ -377,6 +411,10 @@ const HullviewPage = (() => {
     }
     return {
       go,
+      // the view drawn in, the whole plane's, and the frame shown drawn again in the view framing asks for now
+      view: () => view,
+      plane: data.view,
+      reframe: () => { if (current >= 0) showPicture(current, frameNumbers(frames[current])); },
       frame: () => current,
       frames: frames.length,
       last,
@@ -386,6 +424,159 @@ const HullviewPage = (() => {
       describe: (i) => describe(data, i),
     };
   }
+
+  // ---- the recursion map (#recursion): each range a bar, a row for each
+  // depth, in CSS pixels; labelled where its numbers fit, the current one
+  // never narrower than MAP_LEAST; a click, or Enter on the range chosen by
+  // the arrows, goes to the range's first frame ----
+  const MAP_ROW = 14, MAP_LEAST = 5, MAP_DIGIT = 5.6;
+  const recursion = $('recursion');
+  let mapShown = null;  // what the map shows: see recursionMap
+  // The map of `data`'s ranges (their fields' places R), for frames
+  // `frames` (their fields' places F, read by `numbers`).
+  // The frames are given by useFrames: the same ranges (a point moved) may have others.
+  function recursionMap(data, R) {
+    const ranges = data.ranges;
+    const count = Math.max(1, data.count);
+    const depths = Math.max(1, ...ranges.map((r) => r[R.depth] + 1));
+    const state = { ranges, R, count, rects: [], current: -1, chosen: -1, first: null, width: 0 };
+    let frames = [], F = null, numbers = null;
+    state.useFrames = (...given) => { [frames, F, numbers] = given; state.first = null; };
+    const bar = (r, least = 0) => {
+      const { [R.lo]: lo, [R.hi]: hi, [R.depth]: depth } = ranges[r];
+      const x = (lo / count) * state.width, width = ((hi - lo + 1) / count) * state.width;
+      const wide = Math.max(width, least);
+      return { x: Math.max(0, Math.min(state.width - wide, x + (width - wide) / 2)), y: depth * MAP_ROW, width: wide, height: MAP_ROW - 1 };
+    };
+    function layout() {
+      state.width = Math.max(100, Math.round(recursion.clientWidth || 300));
+      const height = depths * MAP_ROW;
+      recursion.setAttribute('viewBox', `0 0 ${state.width} ${height}`);
+      recursion.style.height = `${height + 2}px`;
+      recursion.replaceChildren();
+      const texts = [];
+      state.rects = ranges.map(({ [R.lo]: lo, [R.hi]: hi, [R.depth]: depth }, r) => {
+        const box = bar(r);
+        const rect = make('rect', box);
+        const title = make('title');
+        title.textContent = tr('records {0}..{1}, depth {2}', lo, hi, depth);
+        rect.append(title);
+        recursion.append(rect);
+        const name = `${lo}..${hi}`;
+        if (box.width >= name.length * MAP_DIGIT + 4) {
+          const text = make('text', { x: box.x + box.width / 2, y: box.y + MAP_ROW - 4 });
+          text.textContent = name;
+          texts.push(text);
+        }
+        return rect;
+      });
+      recursion.append(...texts);
+      const current = state.current;
+      state.current = -1;
+      state.show(current);
+    }
+    // the range r marked as `name`, or unmarked; the current one widened
+    function mark(r, name) {
+      const rect = state.rects[r];
+      if (!rect) return;
+      rect.classList.remove('current', 'open');
+      if (name) rect.classList.add(name);
+      for (const [key, value] of Object.entries(bar(r, name === 'current' ? MAP_LEAST : 0))) rect.setAttribute(key, value);
+      if (name === 'current') rect.setAttribute('aria-current', 'true'); else rect.removeAttribute('aria-current');
+    }
+    state.show = (range) => {
+      for (let r = state.current; r >= 0; r = ranges[r][R.parent]) mark(r, null);
+      state.current = range;
+      for (let r = range, first = true; r >= 0; r = ranges[r][R.parent], first = false) mark(r, first ? 'current' : 'open');
+      if (document.activeElement !== recursion) state.choose(range);
+    };
+    state.choose = (r) => {
+      state.rects[state.chosen]?.classList.remove('chosen');
+      state.rects[state.chosen]?.removeAttribute('id');
+      state.chosen = r;
+      const rect = state.rects[r];
+      if (!rect) { recursion.removeAttribute('aria-activedescendant'); return; }
+      rect.classList.add('chosen');
+      rect.id = 'chosen-range';
+      recursion.setAttribute('aria-activedescendant', rect.id);
+    };
+    // the first frame of each range, found once it is first asked for
+    state.firstFrame = (r) => {
+      if (!state.first) {
+        state.first = new Int32Array(ranges.length).fill(-1);
+        frames.forEach((text, k) => {
+          const range = numbers(text)[F.range];
+          if (range >= 0 && state.first[range] < 0) state.first[range] = k;
+        });
+      }
+      return state.first[r] ?? -1;
+    };
+    state.layout = layout;
+    layout();
+    return state;
+  }
+  // the range under (x, y) of the map's own units: the deepest at that row or above
+  function rangeAt(x, y) {
+    const { ranges, R, width } = mapShown;
+    const current = mapShown.rects[mapShown.current];
+    if (current) {
+      const box = current.getBBox();
+      if (x >= box.x && x <= box.x + box.width && y >= box.y && y <= box.y + box.height) return mapShown.current;
+    }
+    const depth = Math.floor(y / MAP_ROW);
+    const at = (x / width) * mapShown.count;
+    let best = -1;
+    ranges.forEach((r, k) => {
+      if (r[R.depth] <= depth && r[R.lo] <= at && at < r[R.hi] + 1 && (best < 0 || r[R.depth] > ranges[best][R.depth])) best = k;
+    });
+    return best;
+  }
+  function goToRange(r) {
+    if (!shown || r < 0) return;
+    const k = mapShown.firstFrame(r);
+    if (k < 0) return;
+    pause();
+    shown.go(k);
+  }
+  recursion.addEventListener('click', (event) => {
+    if (!mapShown) return;
+    const box = recursion.getBoundingClientRect();
+    const viewBox = recursion.viewBox.baseVal;
+    const r = rangeAt(((event.clientX - box.left) / box.width) * viewBox.width, ((event.clientY - box.top) / box.height) * viewBox.height);
+    mapShown.choose(r);
+    goToRange(r);
+  });
+  // the arrows choose a range: Up its parent, Down its first half, Left and Right its neighbours at its depth
+  recursion.addEventListener('keydown', (event) => {
+    if (!mapShown || event.altKey || event.ctrlKey || event.metaKey) return;
+    const { ranges, R, chosen } = mapShown;
+    const here = ranges[chosen];
+    let next = null;
+    if (event.key === 'Enter' || event.key === ' ') next = chosen;
+    else if (!here) next = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'].includes(event.key) ? 0 : null;
+    else if (event.key === 'ArrowUp') next = here[R.parent] >= 0 ? here[R.parent] : chosen;
+    else if (event.key === 'ArrowDown' || event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
+      let best = chosen;
+      ranges.forEach((r, k) => {
+        const fits = event.key === 'ArrowDown' ? r[R.parent] === chosen && r[R.lo] === here[R.lo]
+          : r[R.depth] === here[R.depth] && (event.key === 'ArrowLeft' ? r[R.hi] < here[R.lo] && (best === chosen || r[R.lo] > ranges[best][R.lo])
+            : r[R.lo] > here[R.hi] && (best === chosen || r[R.lo] < ranges[best][R.lo]));
+        if (fits) best = k;
+      });
+      next = best;
+    }
+    if (next === null) return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (event.key === 'Enter' || event.key === ' ') goToRange(next);
+    else mapShown.choose(next);
+  });
+  recursion.addEventListener('focus', () => { if (mapShown && mapShown.chosen < 0) mapShown.choose(mapShown.current); });
+  let mapWidth = 0;
+  new ResizeObserver(() => {
+    const width = Math.round(recursion.clientWidth);
+    if (mapShown && width > 0 && width !== mapWidth) { mapWidth = width; mapShown.layout(); }
+  }).observe(recursion);
 
   // The record under the pointer in words: its number, which follows the
   // sorted order, and the pair of the text it was read as, which follows
@@ -492,8 +683,102 @@ const HullviewPage = (() => {
   // with the address, come with the build that follows (HullviewPoints)
   document.addEventListener('language-changed', () => { play.textContent = timer === null ? tr('play') : tr('pause'); });
 
-  // ---- the record under the pointer ----
+  // ---- the view: the wheel and a pinch zoom about the pointer, a drag of
+  // the picture's empty space pans (the editor's, which tells pan()), keys
+  // and buttons frame the join or the whole plane ----
   const picture = $('picture');
+  // the point of the picture, in its own units, under the client point (x, y)
+  function pictureAt(x, y) {
+    const box = picture.querySelector('svg.moving').getBoundingClientRect();
+    const { width, height } = picture.querySelector('svg.moving').viewBox.baseVal;
+    return [((x - box.left) / box.width) * width, ((y - box.top) / box.height) * height];
+  }
+  // One change of the view at a time, the newest, drawn at the next frame
+  // of the screen: the wheel and the pointer fire far more often than the
+  // records of a large input are drawn.
+  let pending = null;
+  function viewTo(change) {
+    if (!shown) return;
+    const first = pending === null;
+    pending = change(pending ?? shown.view());
+    if (!first) return;
+    requestAnimationFrame(() => {
+      const next = pending;
+      pending = null;
+      if (!shown || !next) return;
+      framing = { mode: 'user', view: next };
+      showFraming();
+      shown.reframe();
+    });
+  }
+  // `factor` times as close, about (x, y) of the picture's units
+  function zoom(factor, x, y) {
+    viewTo((view) => {
+      const plane = shown.plane.scale;
+      const scale = Math.min(plane * ZOOM_IN, Math.max(plane * ZOOM_OUT, view.scale * factor));
+      const at = [planeX(view, x), planeY(view, y)];
+      return { ...view, scale, centreX: at[0] - (x - view.width / 2) / scale, centreY: at[1] - (view.middle - y) / scale };
+    });
+  }
+  // the plane moved by (dx, dy) of the picture's units
+  function pan(dx, dy) {
+    viewTo((view) => ({ ...view, centreX: view.centreX - dx / view.scale, centreY: view.centreY + dy / view.scale }));
+  }
+  function frameAs(mode) {
+    if (!shown) return;
+    pending = null;
+    framing = { mode, view: null };
+    showFraming();
+    shown.reframe();
+  }
+  const showFraming = () => {
+    $('frame-join').setAttribute('aria-pressed', String(framing.mode === 'join'));
+    $('frame-whole').setAttribute('aria-pressed', String(framing.mode === 'whole'));
+  };
+  const ZOOM_STEP = 1.5;
+  const viewKeys = {
+    f: () => frameAs('join'),
+    w: () => frameAs('whole'),
+    '+': () => zoom(ZOOM_STEP, 320, 240),
+    '=': () => zoom(ZOOM_STEP, 320, 240),
+    '-': () => zoom(1 / ZOOM_STEP, 320, 240),
+  };
+  $('frame-join').addEventListener('click', viewKeys.f);
+  $('frame-whole').addEventListener('click', viewKeys.w);
+  $('zoom-in').addEventListener('click', viewKeys['+']);
+  $('zoom-out').addEventListener('click', viewKeys['-']);
+  document.addEventListener('keydown', (event) => {
+    const action = viewKeys[event.key.toLowerCase()];
+    if (!shown || !action || event.altKey || event.ctrlKey || event.metaKey || ownsKey(event.target, event.key)) return;
+    event.preventDefault();
+    action();
+  });
+  picture.addEventListener('wheel', (event) => {
+    if (!shown) return;
+    event.preventDefault();
+    // lines and pages of scrolling as pixels, about
+    const pixels = event.deltaY * (event.deltaMode === 1 ? 16 : event.deltaMode === 2 ? 400 : 1);
+    zoom(Math.exp(-pixels / 300), ...pictureAt(event.clientX, event.clientY));
+  }, { passive: false });
+  // a pinch: two pointers on the picture, the view following their middle and their distance
+  const touching = new Map();
+  const pinchOf = () => {
+    const [a, b] = [...touching.values()];
+    return { x: (a[0] + b[0]) / 2, y: (a[1] + b[1]) / 2, apart: Math.hypot(a[0] - b[0], a[1] - b[1]) };
+  };
+  picture.addEventListener('pointerdown', (event) => { touching.set(event.pointerId, pictureAt(event.clientX, event.clientY)); });
+  picture.addEventListener('pointermove', (event) => {
+    if (!touching.has(event.pointerId)) return;
+    const before = touching.size === 2 ? pinchOf() : null;
+    touching.set(event.pointerId, pictureAt(event.clientX, event.clientY));
+    if (!before) return;
+    const after = pinchOf();
+    pan(after.x - before.x, after.y - before.y);
+    if (before.apart > 0 && after.apart > 0) zoom(after.apart / before.apart, after.x, after.y);
+  });
+  for (const name of ['pointerup', 'pointercancel']) picture.addEventListener(name, (event) => touching.delete(event.pointerId));
+
+  // ---- the record under the pointer ----
   const tooltip = $('tooltip');
   picture.addEventListener('pointermove', (event) => {
     if (!shown) return;
@@ -521,22 +806,23 @@ const HullviewPage = (() => {
   // frame of the same number as the one shown, or the last where the new
   // build has fewer: the reader keeps their place. `read`: the text it was
   // built from and its pairs' spans, for the line of each record's pair.
-  // Data whose format the page cannot read throws Refused, and what was
-  // shown stays.
-  function showData(data, frame = null, { same = false, read = null } = {}) {
+  // `generation`: the builder's number of the build, for its record numbers
+  // (see draw). Data whose format the page cannot read throws Refused, and
+  // what was shown stays.
+  function showData(data, frame = null, { same = false, read = null, generation = null } = {}) {
     const format = readFormat(data.format);
     pause();
     reading = read;
     lines.record = -1;
     const at = shown === null ? fromHash() ?? 0 : shown.frame();
-    shown = draw(data, format, frame);
+    shown = draw(data, format, frame, generation);
     // the same frame in other words leaves the procedure scrolled where it was
     shown.go(at, { seen: same });
     document.documentElement.dataset.shown = String(Number(document.documentElement.dataset.shown || 0) + 1);
     return shown;
   }
 
-  return { show: showData, Refused, pictureX, pictureY, planeX, planeY };
+  return { show: showData, Refused, pictureX, pictureY, planeX, planeY, pan, view: () => shown?.view() ?? null };
 })();
 
 // The points: #points holds the koord.txt text, which the tool wrote into
@@ -623,7 +909,7 @@ const HullviewPoints = (() => {
       return result;
     }
     try {
-      HullviewPage.show(result.data, frame, { same, read: { text, spans: result.read.spans } });
+      HullviewPage.show(result.data, frame, { same, read: { text, spans: result.read.spans }, generation: result.generation });
     } catch (error) {
       if (!(error instanceof HullviewPage.Refused)) throw error;
       settle('refused', () => tr('Not shown: {0}. The picture is of the last points it could show.', error.message));
@@ -633,7 +919,7 @@ const HullviewPoints = (() => {
     settle('done', () => readText(result.read));
     title(text, result.read.pairs);
     // for the editor: what was read from which text, and the frame it is drawn in
-    document.dispatchEvent(new CustomEvent('points-shown', { detail: { text, result, view: frame ?? result.data.view } }));
+    document.dispatchEvent(new CustomEvent('points-shown', { detail: { text, result, view: HullviewPage.view() } }));
     return result;
   }
   // every change: while one build runs, only the newest text waits for it

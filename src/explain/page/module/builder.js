@@ -18,6 +18,8 @@ function hullviewModule(compiled, words = null) {
   const tr = words?.tr ?? ((id, ...values) => put(id, values));
   const trn = words?.trn ?? ((id, pluralId, n, ...values) => put(n === 1 ? id : pluralId, values));
   let instance = null;
+  let builds = 0;       // the builds asked for, each one's number its generation
+  let kept = -1;        // the generation whose frames the module holds, -1 for none
   const ERRNO_BADF = 8, ERRNO_NOSYS = 52;
   function instantiate() {
     const wasi = {};
@@ -38,6 +40,7 @@ function hullviewModule(compiled, words = null) {
     wasi.fd_fdstat_get = () => ERRNO_BADF;
     wasi.proc_exit = (status) => { throw new WebAssembly.RuntimeError(`the module exited with status ${status}`); };
     instance = new WebAssembly.Instance(compiled, { wasi_snapshot_preview1: wasi });
+    kept = -1;
     instance.exports._initialize?.();
   }
   const bytesOf = (text) => new TextEncoder().encode(text);
@@ -75,12 +78,15 @@ function hullviewModule(compiled, words = null) {
     if (bytes.length > limit) return { tooLarge: textTooLarge(bytes.length, limit) };
     let json = null;
     let placed = null;
+    const generation = ++builds;
+    kept = -1;
     const status = withBytes(bytes, (at, size) => {
       const e = instance.exports;
       speak(language);
       const built = e.hv_build(at, size);  // PageBuildResult: built, tooMany, outOfMemory
       const pairs = e.hv_pairs_read();
       if (built === 0) {
+        kept = generation;
         json = answerBytes(e.hv_answer(), e.hv_answer_size());
         placed = answerBytes(e.hv_placed(), 16 * pairs);
       }
@@ -94,7 +100,23 @@ function hullviewModule(compiled, words = null) {
     }
     const unitsAt = utf16Offsets(text, bytes);
     const spans = spansOf(placed, status.pairs, unitsAt);
-    return { json, read: { pairs: status.pairs, stoppedAt: status.stop < 0 ? null : where(text, unitsAt(status.stop)), spans } };
+    return { json, generation, read: { pairs: status.pairs, stoppedAt: status.stop < 0 ? null : where(text, unitsAt(status.stop)), spans } };
+  }
+
+  // The record numbers of frame `frame` of the build `generation` drawn in
+  // `view` (the PageData's view, or one like it): { labels: [[text, x, y], ..] },
+  // or { gone: true } when the module no longer holds that build.
+  function labels(generation, frame, { centreX, centreY, scale }) {
+    if (instance === null || kept !== generation) return { gone: true };
+    try {
+      const e = instance.exports;
+      if (e.hv_labels(frame, centreX, centreY, scale) !== 0) return { gone: true };
+      return { labels: JSON.parse(answer(e.hv_answer(), e.hv_answer_size())) };
+    } catch (error) {
+      if (!(error instanceof WebAssembly.RuntimeError) && !(error instanceof RangeError)) throw error;
+      instance = null;
+      return { gone: true };
+    }
   }
 
   // Why a text of `size` bytes is more than the `limit` a page takes: in
@@ -171,7 +193,7 @@ function hullviewModule(compiled, words = null) {
     return status === 0 ? { text } : { error: text };
   }
 
-  return { build, shapes, shape };
+  return { build, labels, shapes, shape };
 }
 
 // Words said later, for the glue in the page: a message kept as its call,
@@ -268,7 +290,8 @@ const HullviewBuilder = (() => {
       if (!request.superseded) {
         supersede = null;
         const data = result.json ? JSON.parse(new TextDecoder().decode(result.json)) : null;
-        request.resolve({ data, read: result.read ?? null, tooLarge: result.tooLarge === undefined ? null : said(result.tooLarge) });
+        request.resolve({ data, generation: result.generation ?? null, read: result.read ?? null,
+          tooLarge: result.tooLarge === undefined ? null : said(result.tooLarge) });
       }
       next();
     });
@@ -277,6 +300,8 @@ const HullviewBuilder = (() => {
   const shapeTables = new Map();  // by language
   return {
     build,
+    // the record numbers of a frame of a build in a view (see labels above)
+    labels: (generation, frame, view) => run('labels', [generation, frame, view]),
     // whether builds run in a worker (false where none could be made)
     get inWorker() { return worker !== null; },
     // [{ name, description }], and the ranges the arguments take: count, seed, scale; in the page's language
