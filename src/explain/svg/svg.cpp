@@ -137,13 +137,14 @@ void line(TextOut& out, const Frame& f, const HullVertex& a, const HullVertex& b
     }
 }
 
-void label(TextOut& out, const LabelSpot& at, int32_t number, unsigned fill) {
+void label(TextOut& out, const LabelSpot& at, std::string_view text, unsigned fill) {
     out << "<text x=\"";
     out.fixed2(at.x) << "\" y=\"";
     out.fixed2(at.y) << "\" font-size=\"" << int32_t(labelSize) << "\" fill=\"";
     writeHexColor(out, fill);
-    out << "\">" << number << "</text>\n";
+    out << "\">" << text << "</text>\n";
 }
+void label(TextOut& out, const LabelSpot& at, int32_t number, unsigned fill) { label(out, at, std::to_string(number), fill); }
 
 void cross(TextOut& out, const Frame& f, const HullVertex& p) {
     const double x = f.px(p.x);
@@ -194,9 +195,13 @@ void records(TextOut& out, const Frame& f, const HullVertex* v, int32_t lo, int3
             dot(out, f, v[i], radius, record);
             continue;
         }
-        const auto spot = labels.place(f.px(v[i].x), f.py(v[i].y), radius + 2, digitCount(i));
-        dot(out, f, v[i], radius, record, spot ? std::string_view() : std::string_view(recordTip(v, i)));
-        if (spot) label(out, *spot, i, number);
+        // the records of one place under one label
+        const int32_t last = samePlaceEnd(v, i, hi);
+        const std::string text = recordsLabel(i, last);
+        const auto spot = labels.place(f.px(v[i].x), f.py(v[i].y), radius + 2, static_cast<int32_t>(text.size()));
+        for (int32_t k = i; k <= last; ++k) dot(out, f, v[k], radius, record, spot ? std::string_view() : std::string_view(recordTip(v, k)));
+        if (spot) label(out, *spot, text, number);
+        i = last;
     }
 }
 

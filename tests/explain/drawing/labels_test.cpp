@@ -17,6 +17,7 @@
 #include "explain/drawing/plane.h"
 #include "explain/frames/page_data.h"
 #include "explain/page/module/page_build.h"
+#include "explain/svg/svg.h"
 
 namespace {
 
@@ -189,4 +190,20 @@ TEST(LabelPlacer, keepsLabelsOffALine) {
     const auto spot = placer.place(50, 50, 5, 2);
     ASSERT_TRUE(spot);
     EXPECT_GT(spot->y, 50) << "placed at " << spot->x << ',' << spot->y;
+}
+
+TEST(SvgLabels, oneLabelForTheRecordsOfOnePlace) {
+    // sorted: 0 alone, 1 and 2 at one place, 3 alone, 4..7 at one place
+    const HullVertex v[] = {{0, 0, noLink, noLink}, {5, 5, noLink, noLink}, {5, 5, noLink, noLink}, {9, 1, noLink, noLink},
+                            {12, 7, noLink, noLink}, {12, 7, noLink, noLink}, {12, 7, noLink, noLink}, {12, 7, noLink, noLink}};
+    std::string svg;
+    {
+        TextOut out(svg);
+        writeRecordsSvg(out, v, 8);
+    }
+    std::vector<std::string> numbers;
+    const std::regex text(R"re(<text [^>]*>([0-9.,]+)</text>)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) numbers.push_back((*it)[1]);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"0", "1,2", "3", "4..7"}));
 }
