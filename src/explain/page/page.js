@@ -153,9 +153,10 @@ const HullviewPage = (() => {
     }
     place(frame ?? data.view);
     // a range's own view: its records' box framed as the module frames the plane
+    // (never closer than the reader may zoom: a range of one place has a view of no size)
     const rangeView = (r) => {
       const own = data.rangeViews?.[r];
-      return own ? { ...data.view, centreX: own[0], centreY: own[1], scale: own[2] } : data.view;
+      return own ? { ...data.view, centreX: own[0], centreY: own[1], scale: Math.min(own[2], ZOOM_IN * data.view.scale) } : data.view;
     };
     // the view frame `k` (its numbers `numbers`) is drawn in
     function viewOf(numbers) {
@@ -481,6 +482,7 @@ const HullviewPage = (() => {
       if (!rect) return;
       rect.classList.remove('current', 'open');
       if (name) rect.classList.add(name);
+      if (rect.classList.length === 0) rect.removeAttribute('class');
       for (const [key, value] of Object.entries(bar(r, name === 'current' ? MAP_LEAST : 0))) rect.setAttribute(key, value);
       if (name === 'current') rect.setAttribute('aria-current', 'true'); else rect.removeAttribute('aria-current');
     }
@@ -491,8 +493,12 @@ const HullviewPage = (() => {
       if (document.activeElement !== recursion) state.choose(range);
     };
     state.choose = (r) => {
-      state.rects[state.chosen]?.classList.remove('chosen');
-      state.rects[state.chosen]?.removeAttribute('id');
+      const before = state.rects[state.chosen];
+      if (before) {
+        before.classList.remove('chosen');
+        if (before.classList.length === 0) before.removeAttribute('class');
+        before.removeAttribute('id');
+      }
       state.chosen = r;
       const rect = state.rects[r];
       if (!rect) { recursion.removeAttribute('aria-activedescendant'); return; }

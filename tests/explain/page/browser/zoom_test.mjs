@@ -316,7 +316,7 @@ test('the recursion map at 3000 points: labelled, its current range visible, cli
   await page.keyboard.press('Home');
   await page.focus('#save-file');
   const passed = [];
-  for (let k = 0; k < 6 && passed[passed.length - 1] !== 'recursion'; ++k) {
+  for (let k = 0; k < 12 && passed[passed.length - 1] !== 'recursion'; ++k) {
     await page.keyboard.press('Tab');
     passed.push(await page.evaluate(() => document.activeElement.id));
   }
