@@ -238,6 +238,9 @@ node "$root/bench/page_bench.mjs" "$build" 100000 300 | sed 's/^/  /'
 echo
 echo "the page's editor, a point dragged (bench/editor_drag_bench.mjs):"
 node "$root/bench/editor_drag_bench.mjs" "$build" | sed 's/^/  /'
+echo
+echo "the page's picture zoomed and panned (bench/page_zoom_bench.mjs):"
+node "$root/bench/page_zoom_bench.mjs" "$build" | sed 's/^/  /'
 
 [[ -n "${BEFORE:-}" ]] || exit 0
 before_root=$(cd "$BEFORE" && pwd)
