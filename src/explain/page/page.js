@@ -148,7 +148,6 @@ const HullviewPage = (() => {
       // the links drawn anew from the frame shown
       cycleLayer.replaceChildren();
       cyclePaths.clear();
-      picture.dataset.scale = String(view.scale);
       document.dispatchEvent(new CustomEvent('view-changed', { detail: { view } }));
     }
     place(frame ?? data.view);
@@ -433,9 +432,9 @@ const HullviewPage = (() => {
   const MAP_ROW = 14, MAP_LEAST = 5, MAP_DIGIT = 5.6;
   const recursion = $('recursion');
   let mapShown = null;  // what the map shows: see recursionMap
-  // The map of `data`'s ranges (their fields' places R), for frames
-  // `frames` (their fields' places F, read by `numbers`).
-  // The frames are given by useFrames: the same ranges (a point moved) may have others.
+  // The map of `data`'s ranges (their fields' places R). Their frames are
+  // given by useFrames (the frames, their fields' places, the reader of
+  // their numbers): the same ranges after a point moved may have others.
   function recursionMap(data, R) {
     const ranges = data.ranges;
     const count = Math.max(1, data.count);
