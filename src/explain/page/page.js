@@ -742,13 +742,13 @@ const HullviewPage = (() => {
   };
   const ZOOM_STEP = 1.5;
   const viewKeys = {
-    f: () => frameAs('join'),
+    j: () => frameAs('join'),
     w: () => frameAs('whole'),
     '+': () => zoom(ZOOM_STEP, 320, 240),
     '=': () => zoom(ZOOM_STEP, 320, 240),
     '-': () => zoom(1 / ZOOM_STEP, 320, 240),
   };
-  $('frame-join').addEventListener('click', viewKeys.f);
+  $('frame-join').addEventListener('click', viewKeys.j);
   $('frame-whole').addEventListener('click', viewKeys.w);
   $('zoom-in').addEventListener('click', viewKeys['+']);
   $('zoom-out').addEventListener('click', viewKeys['-']);

@@ -1,5 +1,5 @@
 // The picture's view in headless chromium: the wheel and a pinch zoom about
-// the pointer, a drag of empty space pans, F and W frame the join and the
+// the pointer, a drag of empty space pans, J and W frame the join and the
 // whole plane, a deep join framed by default, the editor adding and moving
 // points in a zoomed view; the record numbers of each frame (the records
 // the account names always, none under a mark of the step, one label for
@@ -248,14 +248,14 @@ test('a pinch zooms about its middle', async () => {
   await done();
 });
 
-test('a deep join is framed in its range; F and W, keys and buttons', async () => {
+test('a deep join is framed in its range; J and W, keys and buttons', async () => {
   // on a line, a base case's box is a sliver of the plane's
   const { page, problems, done } = await pageOf(points(tools.points, 'line', 200, 1), '#frame=1');
   const plane = await viewOf(page);
   await page.keyboard.press('PageDown');
   const deep = await nextView(page, plane);
   assert.ok(deep.scale >= 10 * plane.scale, `a deep join at ${deep.scale / plane.scale} times the plane's scale`);
-  for (const [id, key] of [['frame-join', 'F'], ['frame-whole', 'W']]) {
+  for (const [id, key] of [['frame-join', 'J'], ['frame-whole', 'W']]) {
     const { title, keys } = await page.$eval(`#${id}`, (b) => ({ title: b.title, keys: b.getAttribute('aria-keyshortcuts') }));
     assert.equal(keys, key);
     assert.ok(title.includes(`(${key})`), title);
