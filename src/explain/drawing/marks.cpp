@@ -14,7 +14,8 @@ namespace {
 void strokeRule(TextOut& out, std::string_view selector, const Stroke& stroke) {
     out << selector << " { stroke: ";
     writeHexColor(out, stroke.color);
-    out << "; stroke-width: " << stroke.width << ';';
+    // no thinner than --least-stroke-width, where the page sets one (present mode)
+    out << "; stroke-width: max(" << stroke.width << ", var(--least-stroke-width, 0));";
     if (!stroke.dash.empty()) out << " stroke-dasharray: " << stroke.dash << ';';
     if (stroke.opacity != 1) out << " stroke-opacity: " << stroke.opacity << ';';
     out << " }\n";

@@ -309,7 +309,7 @@ const HullviewEditor = (() => {
         if (press) press.pinched = true;
         return;
       }
-      if (event.button !== 0 || !view) return;
+      if (event.button !== 0 || !view || HullviewPresent.on) return;  // present mode shows, and edits nothing
       press = { x: event.clientX, y: event.clientY, pair: planeAt(event), moved: false, waiting: true };
       picture.setPointerCapture(event.pointerId);
       event.preventDefault();
@@ -399,7 +399,7 @@ const HullviewEditor = (() => {
       record(removePair(current(), k));
     }
     picture.addEventListener('contextmenu', (event) => {
-      const k = press ? -1 : pairAt(event);
+      const k = press || HullviewPresent.on ? -1 : pairAt(event);
       if (k < 0) return;
       event.preventDefault();
       remove(k);
@@ -407,7 +407,7 @@ const HullviewEditor = (() => {
 
     // ---- the keys: Delete and Backspace, undo and redo; none of the page's stepping keys ----
     document.addEventListener('keydown', (event) => {
-      if (typing(event.target) || event.altKey || press) return;  // not in a field, nor during a drag
+      if (typing(event.target) || event.altKey || press || HullviewPresent.on) return;  // not in a field, nor during a drag, nor in present mode
       const key = event.key.toLowerCase();
       const command = event.ctrlKey || event.metaKey;
       let action = null;

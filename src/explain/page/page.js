@@ -602,11 +602,11 @@ const HullviewPage = (() => {
       (pair + 1).toLocaleString('en-US'), lines.line.toLocaleString('en-US'));
   }
 
-  // The address follows the frame shown, says the language once it was
-  // chosen on the page or by the address, and holds a link's points while
-  // they are shown (share.js).
+  // The address follows the frame shown, says present mode while it is on
+  // (present.js) and the language once it was chosen on the page or by the
+  // address, and holds a link's points while they are shown (share.js).
   function writeAddress(frame) {
-    const hash = `#frame=${frame + 1}${HullviewLanguage.addressPart}${HullviewShare.addressPart}`;
+    const hash = `#frame=${frame + 1}${HullviewPresent.addressPart}${HullviewLanguage.addressPart}${HullviewShare.addressPart}`;
     if (location.hash !== hash) history.replaceState(null, '', hash);
   }
 
@@ -687,6 +687,8 @@ const HullviewPage = (() => {
   // layout's marks, which say "play"); the frames, in their new words and
   // with the address, come with the build that follows (HullviewPoints)
   document.addEventListener('language-changed', () => { play.textContent = timer === null ? tr('play') : tr('pause'); });
+  // present mode on or off: the address says so at once
+  document.addEventListener('present-changed', () => { if (shown) writeAddress(shown.frame()); });
 
   // ---- the view: the wheel and a pinch zoom about the pointer, a drag of
   // the picture's empty space pans (the editor's, which tells pan()), keys

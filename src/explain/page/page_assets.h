@@ -3,9 +3,9 @@
 #include <cstddef>
 
 // The page's layout, style and scripts: src/explain/page/page.html,
-// page.css, language.js, builder.js, page.js, editor.js and share.js, the
-// WebAssembly module of src/explain/page/module and the message catalogue
-// as JSON (src/language), built into the program (see
+// page.css, language.js, builder.js, present.js, page.js, editor.js and
+// share.js, the WebAssembly module of src/explain/page/module and the
+// message catalogue as JSON (src/language), built into the program (see
 // cmake/embed_files.cmake).
 namespace page_assets {
 extern const char html[];
@@ -22,6 +22,8 @@ extern const char editor[];
 extern const std::size_t editorSize;
 extern const char share[];
 extern const std::size_t shareSize;
+extern const char present[];
+extern const std::size_t presentSize;
 extern const char languageJs[];
 extern const std::size_t languageJsSize;
 extern const char catalogue[];
