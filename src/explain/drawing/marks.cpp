@@ -15,7 +15,7 @@ void strokeRule(TextOut& out, std::string_view selector, const Stroke& stroke) {
     out << selector << " { stroke: ";
     writeHexColor(out, stroke.color);
     // no thinner than --least-stroke-width, where the page sets one (present mode)
-    out << "; stroke-width: max(" << stroke.width << ", var(--least-stroke-width, 0));";
+    out << "; stroke-width: max(" << stroke.width << "px, var(--least-stroke-width, 0px));";
     if (!stroke.dash.empty()) out << " stroke-dasharray: " << stroke.dash << ';';
     if (stroke.opacity != 1) out << " stroke-opacity: " << stroke.opacity << ';';
     out << " }\n";

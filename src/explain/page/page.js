@@ -687,8 +687,9 @@ const HullviewPage = (() => {
   // layout's marks, which say "play"); the frames, in their new words and
   // with the address, come with the build that follows (HullviewPoints)
   document.addEventListener('language-changed', () => { play.textContent = timer === null ? tr('play') : tr('pause'); });
-  // present mode on or off: the address says so at once
-  document.addEventListener('present-changed', () => { if (shown) writeAddress(shown.frame()); });
+  // present mode turned on or off on the page: the address says so at once
+  // (turned by the address, the frame it names comes with its hashchange)
+  document.addEventListener('present-changed', ({ detail }) => { if (shown && !detail.fromAddress) writeAddress(shown.frame()); });
 
   // ---- the view: the wheel and a pinch zoom about the pointer, a drag of
   // the picture's empty space pans (the editor's, which tells pan()), keys

@@ -20,14 +20,16 @@ const HullviewPresent = (() => {
   const picture = $('picture');
   let on = false;
 
-  // The picture's scale, in CSS px per unit of its viewBox: the style sheet
-  // sizes the numbers beside the records and the least width of a mark by
-  // it, which are in the picture's units.
+  // The picture's scale, in CSS px per unit of its viewBox, as the SVG
+  // fits the box to it (the lesser of the two): the style sheet sizes the
+  // numbers beside the records and the least width of a mark by it, which
+  // are in the picture's units.
   {
     const drawing = picture.querySelector('svg.moving');
     new ResizeObserver(() => {
-      const width = drawing.getBoundingClientRect().width;
-      if (width > 0) picture.style.setProperty('--picture-scale', String(width / drawing.viewBox.baseVal.width));
+      const { width, height } = drawing.getBoundingClientRect();
+      const view = drawing.viewBox.baseVal;
+      if (width > 0 && height > 0) picture.style.setProperty('--picture-scale', String(Math.min(width / view.width, height / view.height)));
     }).observe(picture);
   }
 
@@ -49,7 +51,8 @@ const HullviewPresent = (() => {
   // ---- on and off ----
   let scrolled = [0, 0];  // where the page was scrolled when present mode began
   let fullScreenOurs = false;  // full screen asked for here, left with present mode
-  function set(wanted) {
+  // `fromAddress`: turned on or off by the address, which says so already
+  function set(wanted, { fromAddress = false } = {}) {
     if (wanted === on) return;
     on = wanted;
     if (on) scrolled = [window.scrollX, window.scrollY];
@@ -63,7 +66,7 @@ const HullviewPresent = (() => {
       if (fullScreenOurs && document.fullscreenElement) document.exitFullscreen();
       window.scrollTo(...scrolled);
     }
-    document.dispatchEvent(new CustomEvent('present-changed', { detail: { present: on } }));
+    document.dispatchEvent(new CustomEvent('present-changed', { detail: { present: on, fromAddress } }));
   }
 
   // ---- full screen ----
@@ -101,8 +104,8 @@ const HullviewPresent = (() => {
     event.preventDefault();
   });
   const inAddress = () => new URLSearchParams(location.hash.slice(1)).has('present');
-  window.addEventListener('hashchange', () => set(inAddress()));
-  set(inAddress());
+  window.addEventListener('hashchange', () => set(inAddress(), { fromAddress: true }));
+  set(inAddress(), { fromAddress: true });
 
   return {
     get on() { return on; },
