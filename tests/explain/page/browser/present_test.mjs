@@ -97,6 +97,15 @@ test('P, the button and Escape turn it on and off, and the address says so at on
   await page.close();
 });
 
+// Where record `i` is drawn on the screen: the centre of its square in the
+// picture's path of records (M left,top h side ...).
+const recordOnScreen = (page, i) => page.evaluate((i) => {
+  const records = document.querySelector('#picture .records');
+  const [, left, top, side] = /^M([-.\d]+),([-.\d]+)h([.\d]+)/.exec(records.getAttribute('d').split(/(?=M)/)[i]).map(Number);
+  const point = new DOMPoint(left + side / 2, top + side / 2).matrixTransform(records.getScreenCTM());
+  return [point.x, point.y];
+}, i);
+
 test('leaving present mode leaves the page as it was: frame, scroll, points', async () => {
   const { page, problems } = await opened('eleven-points', '#frame=12', [1400, 900]);
   await page.evaluate(() => window.scrollTo(0, 300));
@@ -105,12 +114,10 @@ test('leaving present mode leaves the page as it was: frame, scroll, points', as
   await page.keyboard.press('p');
   // no editing in present mode: a click on the picture, a right click on a record, Delete and undo do nothing
   const box = await (await page.$('#picture')).boundingBox();
-  await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.9);
-  const record = await page.evaluate(() => {
-    const { left, bottom } = document.querySelector('#picture .labels text').getBoundingClientRect();
-    return [left - 4, bottom + 2];
-  });
+  await page.mouse.click(box.x + box.width * 0.6, box.y + box.height * 0.15);
+  const record = await recordOnScreen(page, 0);
   await page.mouse.click(...record, { button: 'right' });
+  await page.mouse.move(...await recordOnScreen(page, 1));
   await page.keyboard.press('Delete');
   await page.keyboard.down('Control');
   await page.keyboard.press('z');
