@@ -4,8 +4,9 @@
 # rsvg-convert as docs/explain-worked-join.png and
 # docs/explain-worked-join-outline.png; then makes the page of
 # examples/eleven-points with --html and takes a screenshot of one step of
-# it in headless chromium, docs/explain-page.png, and of the same step in
-# Serbian, docs/explain-page-sr.png. Needs rsvg-convert
+# it in headless chromium, docs/explain-page.png, of the same step in
+# Serbian, docs/explain-page-sr.png, and of the same step in present mode
+# at 1024x768, docs/explain-present.png. Needs rsvg-convert
 # (librsvg2-bin), chromium and node (scripts/install-deps.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +24,9 @@ build/src/explain/hullview-explain examples/eleven-points/koord.txt --html "$pic
 [[ -d tests/explain/page/browser/node_modules ]] || npm ci --prefix tests/explain/page/browser --no-audit --no-fund
 # frame 31: a step of the top join, the upper-left end moving on code 7
 node scripts/page-screenshot.mjs "$pictures/page.html" 31 docs/explain-page.png
+# the same step in present mode, on a projector's screen
+node scripts/page-screenshot.mjs "$pictures/page.html" 31 docs/explain-present.png 1024x768 present
 # the same step in Serbian, for the README's section in Serbian
 build/src/explain/hullview-explain examples/eleven-points/koord.txt --lang sr --html "$pictures/strana.html" >/dev/null
 node scripts/page-screenshot.mjs "$pictures/strana.html" 31 docs/explain-page-sr.png
-echo "wrote docs/explain-worked-join.png, docs/explain-worked-join-outline.png, docs/explain-page.png and docs/explain-page-sr.png"
+echo "wrote docs/explain-worked-join.png, docs/explain-worked-join-outline.png, docs/explain-page.png, docs/explain-page-sr.png and docs/explain-present.png"

@@ -48,6 +48,13 @@ const HullviewPresent = (() => {
   controls.addEventListener('focusin', wake);
   controls.addEventListener('focusout', wake);
 
+  // The console's box, changed in size by present mode or by the screen:
+  // its last lines in view again, where each frame puts them.
+  {
+    const consoleBox = $('console');
+    new ResizeObserver(() => { consoleBox.scrollTop = consoleBox.scrollHeight; }).observe(consoleBox);
+  }
+
   // ---- on and off ----
   let scrolled = [0, 0];  // where the page was scrolled when present mode began
   let fullScreenOurs = false;  // full screen asked for here, left with present mode
@@ -59,9 +66,7 @@ const HullviewPresent = (() => {
     root.classList.toggle('present', on);
     button.setAttribute('aria-pressed', String(on));
     wake();
-    // the console's box changed its size: its last lines in view again
-    const consoleBox = $('console');
-    consoleBox.scrollTop = consoleBox.scrollHeight;
+
     if (!on) {
       if (fullScreenOurs && document.fullscreenElement) document.exitFullscreen();
       window.scrollTo(...scrolled);

@@ -247,7 +247,7 @@ test('the stepping keys step in present mode, and play', async () => {
   await page.close();
 });
 
-test('the console shows its last lines, entered at the last frame and stepped to it', async () => {
+test('the console shows its last lines: entered, stepped to, left at the last frame, and on a smaller screen', async () => {
   const lastShown = (page) => page.$eval('#console', (box) => {
     const end = document.createRange();
     end.selectNodeContents(box);
@@ -266,6 +266,14 @@ test('the console shows its last lines, entered at the last frame and stepped to
   assert.ok(await lastShown(page), 'left at the last frame');
   assert.deepEqual(problems, []);
   await page.close();
+  // the screen made smaller (as a window is, or larger, as full screen
+  // does), the console's lines no longer all fit: the last ones stay shown
+  const small = await opened('eleven-points', '#frame=40&present', [1400, 900]);
+  await small.page.setViewport({ width: 512, height: 384 });
+  await small.page.waitForFunction(() => innerWidth === 512);
+  assert.ok(await lastShown(small.page), 'on a smaller screen');
+  assert.deepEqual(small.problems, []);
+  await small.page.close();
 });
 
 test('the controls show on a move of the pointer and on the keyboard\'s focus, and rest when neither', async () => {
