@@ -45,6 +45,15 @@ const look = (page) => page.evaluate(() => ({
   hash: location.hash,
 }));
 
+// Where record `i` is drawn on the screen: the centre of its square in the
+// picture's path of records (M left,top h side ...).
+const recordOnScreen = (page, i) => page.evaluate((i) => {
+  const records = document.querySelector('#picture .records');
+  const [, left, top, side] = /^M([-.\d]+),([-.\d]+)h([.\d]+)/.exec(records.getAttribute('d').split(/(?=M)/)[i]).map(Number);
+  const point = new DOMPoint(left + side / 2, top + side / 2).matrixTransform(records.getScreenCTM());
+  return [point.x, point.y];
+}, i);
+
 test('the address turns present mode on and keeps it as the frame changes', async () => {
   // opened at, then after → : the address
   const cases = [
@@ -96,15 +105,6 @@ test('P, the button and Escape turn it on and off, and the address says so at on
   assert.deepEqual(problems, []);
   await page.close();
 });
-
-// Where record `i` is drawn on the screen: the centre of its square in the
-// picture's path of records (M left,top h side ...).
-const recordOnScreen = (page, i) => page.evaluate((i) => {
-  const records = document.querySelector('#picture .records');
-  const [, left, top, side] = /^M([-.\d]+),([-.\d]+)h([.\d]+)/.exec(records.getAttribute('d').split(/(?=M)/)[i]).map(Number);
-  const point = new DOMPoint(left + side / 2, top + side / 2).matrixTransform(records.getScreenCTM());
-  return [point.x, point.y];
-}, i);
 
 test('leaving present mode leaves the page as it was: frame, scroll, points', async () => {
   const { page, problems } = await opened('eleven-points', '#frame=12', [1400, 900]);
@@ -174,12 +174,9 @@ test('at 1024x768 every text shown is at least 24px and every mark at least 3px 
     for (let k = 1; k <= total; ++k) {
       // the controls shown, at every other frame a record's tooltip too
       const picture = await (await page.$('#picture')).boundingBox();
-      const [x, y] = await page.evaluate((k) => {
-        const label = document.querySelectorAll('#picture .labels text')[k % 3]?.getBoundingClientRect();
-        return label ? [label.left - 6, label.bottom + 4] : [0, 0];
-      }, k);
-      await page.mouse.move(k % 2 ? x : picture.x + 1, k % 2 ? y : picture.y + 1);
+      await page.mouse.move(...(k % 2 ? await recordOnScreen(page, k % 3) : [picture.x + 1, picture.y + 1]));
       const { texts, marks: drawn } = await sizes(page);
+      if (k % 2) assert.ok(texts.some(({ text }) => text.startsWith(`record ${k % 3} (`)), `${example}, frame ${k}: the tooltip`);
       // (to a thousandth of a pixel: the browser rounds what it computes)
       const small = texts.filter(({ size }) => size < 24 - 1e-3);
       assert.deepEqual(small, [], `${example}, frame ${k}: texts under 24px`);
@@ -289,6 +286,12 @@ test('the controls show on a move of the pointer and on the keyboard\'s focus, a
   await page.mouse.move(300, 300);
   assert.deepEqual(await resting(), { resting: false, clickable: true });
   await page.waitForFunction(() => getComputedStyle(document.querySelector('.controls')).opacity === '1');
+  // nor hidden under a pointer resting on them
+  const forward = await (await page.$('#forward')).boundingBox();
+  await page.mouse.move(forward.x + 5, forward.y + 5);
+  await new Promise((resolve) => setTimeout(resolve, 4000));
+  assert.deepEqual(await resting(), { resting: false, clickable: true }, 'hidden under the pointer');
+  await page.mouse.move(300, 300);
   await rest();
   // the keyboard alone: Tab to the controls shows them, and they stay while one has the focus
   let focused = '';
