@@ -317,6 +317,21 @@ test('the controls show on a move of the pointer and on the keyboard\'s focus, a
   await page.close();
 });
 
+test('printed in present mode, the page prints as it does without it', async () => {
+  const layout = (page) => page.evaluate(() => ['picture', 'account', 'console', 'procedure'].map((id) => {
+    const { left, top, width, height } = document.getElementById(id).getBoundingClientRect();
+    return { id, left, top, width, height };
+  }).concat([['legend', document.querySelector('.legend').checkVisibility()]]));
+  const { page, problems } = await opened('eleven-points', '#frame=31');
+  await page.emulateMediaType('print');
+  const printed = await layout(page);
+  await page.keyboard.press('p');
+  assert.equal((await look(page)).present, true);
+  assert.deepEqual(await layout(page), printed);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('F and the button: present mode on the whole screen, and P leaves both', async () => {
   const { page, problems } = await opened('eleven-points', '#frame=12');
   const full = () => page.evaluate(() => ({
