@@ -317,7 +317,8 @@ test('the controls show on a move of the pointer and on the keyboard\'s focus, a
   await page.close();
 });
 
-test('printed in present mode, the page prints as it does without it', async () => {
+// (print media emulated over CDP, which firefox does not speak)
+test('printed in present mode, the page prints as it does without it', { skip: browserKind === 'firefox' }, async () => {
   const layout = (page) => page.evaluate(() => ['picture', 'account', 'console', 'procedure'].map((id) => {
     const { left, top, width, height } = document.getElementById(id).getBoundingClientRect();
     return { id, left, top, width, height };
