@@ -33,7 +33,7 @@ const HullviewPresent = (() => {
     }).observe(picture);
   }
 
-  // ---- the controls: shown at every move of the pointer, and while one has the keyboard's focus or the pointer ----
+  // ---- the controls: hidden until the pointer moves, shown at every move of it and while one has the keyboard's focus or the pointer ----
   let restTimer = 0;
   const held = () => controls.matches(':hover') || controls.querySelector(':focus-visible') !== null;
   function rest() {
@@ -65,7 +65,9 @@ const HullviewPresent = (() => {
     if (on) scrolled = [window.scrollX, window.scrollY];
     root.classList.toggle('present', on);
     button.setAttribute('aria-pressed', String(on));
-    wake();
+    // hidden from the start, but under the pointer or the keyboard's focus (the button clicked, or pressed)
+    if (on) rest();
+    else wake();
 
     if (!on) {
       if (fullScreenOurs && document.fullscreenElement) document.exitFullscreen();

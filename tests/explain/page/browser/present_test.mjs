@@ -274,13 +274,15 @@ test('the console shows its last lines: entered, stepped to, left at the last fr
 });
 
 test('the controls show on a move of the pointer and on the keyboard\'s focus, and rest when neither', async () => {
-  const { page, problems } = await opened('eleven-points', '#frame=12&present');
+  const { page, problems } = await opened('eleven-points', '#frame=12');
   const resting = () => page.evaluate(() => {
     const controls = document.querySelector('.controls');
     return { resting: 'resting' in document.documentElement.dataset, clickable: getComputedStyle(controls).pointerEvents !== 'none' };
   });
   const rest = () => page.waitForFunction(() => 'resting' in document.documentElement.dataset, { timeout: 10000 });
-  await rest();
+  assert.deepEqual(await resting(), { resting: false, clickable: true }, 'out of present mode');
+  // hidden until the pointer moves
+  await page.keyboard.press('p');
   assert.deepEqual(await resting(), { resting: true, clickable: false });
   await page.waitForFunction(() => getComputedStyle(document.querySelector('.controls')).opacity === '0');
   await page.mouse.move(300, 300);
