@@ -1,8 +1,8 @@
 // Present mode, for a lecture on a projector: the picture fills the screen,
 // the frame's account is a large caption under it and the console's last
 // lines stand beside it (the style sheet's html.present). The stepping keys
-// work as ever; the controls show while the pointer moves or one of them
-// has the keyboard's focus, and hide when it rests. On by "present" in the
+// work as ever; the controls are hidden until the pointer moves, and show
+// while it moves or one of them has the keyboard's focus. On by "present" in the
 // address (#frame=12&present, which page.js keeps as the frame changes), by
 // the button #present and by P; P or Escape leaves it, and the page is as
 // it was, scrolled where it was. F and #full-screen: present mode on the
@@ -65,11 +65,12 @@ const HullviewPresent = (() => {
     if (on) scrolled = [window.scrollX, window.scrollY];
     root.classList.toggle('present', on);
     button.setAttribute('aria-pressed', String(on));
-    // hidden from the start, but under the pointer or the keyboard's focus (the button clicked, or pressed)
-    if (on) rest();
-    else wake();
-
-    if (!on) {
+    if (on) {
+      // the controls hidden from the start, unless the pointer or the
+      // keyboard's focus is on them (the button clicked, or pressed)
+      rest();
+    } else {
+      wake();
       if (fullScreenOurs && document.fullscreenElement) document.exitFullscreen();
       window.scrollTo(...scrolled);
     }
