@@ -245,13 +245,13 @@ test('the stepping keys step in present mode, and play', async () => {
 });
 
 test('the console shows its last lines: entered, stepped to, left at the last frame, and on a smaller screen', async () => {
-  const lastShown = (page) => page.$eval('#console', (box) => {
-    const end = document.createRange();
-    end.selectNodeContents(box);
-    end.collapse(false);
+  // the console longer than its box, and the bottom of its last line within it
+  const lastLineShown = () => {
+    const box = document.getElementById('console');
     const bottom = [...box.querySelectorAll('div, mark')].at(-1).getBoundingClientRect().bottom;
     return box.scrollHeight > box.clientHeight && bottom <= box.getBoundingClientRect().bottom + 1 && bottom > box.getBoundingClientRect().top;
-  });
+  };
+  const lastShown = (page) => page.evaluate(lastLineShown);
   const { page, problems } = await opened('uniform', '', [1400, 900]);
   await page.keyboard.press('End');
   await page.keyboard.press('p');
@@ -267,8 +267,9 @@ test('the console shows its last lines: entered, stepped to, left at the last fr
   // does), the console's lines no longer all fit: the last ones stay shown
   const small = await opened('eleven-points', '#frame=40&present', [1400, 900]);
   await small.page.setViewport({ width: 512, height: 384 });
+  // (the box is scrolled once it has been laid out at its new size)
   await small.page.waitForFunction(() => innerWidth === 512);
-  assert.ok(await lastShown(small.page), 'on a smaller screen');
+  await small.page.waitForFunction(lastLineShown, { timeout: 5000 });
   assert.deepEqual(small.problems, []);
   await small.page.close();
 });
