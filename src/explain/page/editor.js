@@ -163,7 +163,7 @@ const HullviewEditor = (() => {
     let reading = null;    // what the module read last: { text, stop, spans } (spans: the builder's read.spans)
     let model = null;      // the text in #points as the module read it (see readText), or as an edit of the mouse made it
     let view = null;       // the frame the picture is drawn in
-    let known = area.value; // the text of #points as the editor last saw it
+    let known = HullviewText.value; // the text of #points as the editor last saw it
     let typedFrom = null;  // the text before the typing now going on in #points
     let selected = -1;     // the pair the keys act on: hovered, or pressed last, while the pointer is on the picture
     let press = null;      // a press on the picture: on a pair, perhaps a drag; elsewhere, perhaps a click; or waiting for the text's read
@@ -175,8 +175,8 @@ const HullviewEditor = (() => {
     const showButtons = () => { $('undo').disabled = !edits.canUndo(); $('redo').disabled = !edits.canRedo(); };
     // the text in #points as the module read it, worked out when the mouse first needs it
     function current() {
-      if (model?.text === area.value) return model;
-      if (reading?.text !== area.value) return null;
+      if (model?.text === HullviewText.value) return model;
+      if (reading?.text !== HullviewText.value) return null;
       model = readText(reading.text, reading.stop, reading.spans);
       return model;
     }
@@ -271,7 +271,7 @@ const HullviewEditor = (() => {
     });
     // A new text in #points, built.
     function put(next) {
-      area.value = known = next.text;
+      HullviewText.value = known = next.text;
       model = next.pairs ? next : null;
       showSelected();
       HullviewPoints.rebuild(next.text);
@@ -279,13 +279,13 @@ const HullviewEditor = (() => {
     // An edit that can be undone: the text before it goes into the history.
     function record(next) {
       typedFrom = null;
-      edits.record(area.value);
+      edits.record(HullviewText.value);
       put(next);
       showButtons();
     }
     function step(direction) {
       typedFrom = null;
-      const text = direction < 0 ? edits.undo(area.value) : edits.redo(area.value);
+      const text = direction < 0 ? edits.undo(HullviewText.value) : edits.redo(HullviewText.value);
       if (text === null) return;
       put({ text });
       showButtons();
@@ -294,7 +294,7 @@ const HullviewEditor = (() => {
     // to the next edit of any other kind
     area.addEventListener('input', () => {
       if (typedFrom === null) { typedFrom = known; edits.record(known); showButtons(); }
-      known = area.value;
+      known = HullviewText.value;
       showSelected();
     });
 
@@ -487,7 +487,7 @@ const HullviewEditor = (() => {
     });
     $('save-file').addEventListener('click', () => {
       const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([area.value], { type: 'text/plain' }));
+      link.href = URL.createObjectURL(new Blob([HullviewText.value], { type: 'text/plain' }));
       link.download = 'koord.txt';
       link.click();
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);

@@ -833,6 +833,119 @@ const HullviewPage = (() => {
   return { show: showData, Refused, pictureX, pictureY, planeX, planeY, pan, view: () => shown?.view() ?? null };
 })();
 
+// The text of the points. Chromium lays out every line of a text box at
+// each change of it (a second for 10^5 lines, ten for 10^6, and a tenth of
+// that again for each key typed), so #points holds a window of a large text,
+// about WINDOW characters of whole lines, with the rest kept as it was on
+// either side; the window moves by its buttons and to a line asked for.
+// A text that fits in one window is in the box whole, and the bar is hidden.
+const HullviewText = (() => {
+  const WINDOW = 1 << 16;
+  const box = document.getElementById('points');
+  const bar = document.getElementById('points-window');
+  const lineBox = document.getElementById('points-line');
+  let whole = box.value;
+  let head = '';
+  let tail = '';
+  let headLines = 0;  // the newlines before the window: the line it starts in, from 0
+  let tailLines = 0;  // the newlines after it
+  const newlines = (text) => {
+    let count = 0;
+    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) ++count;
+    return count;
+  };
+  // where line `line` (from 0) of `text` starts; its end if it has fewer lines
+  function lineStart(text, line) {
+    let at = 0;
+    for (let k = 0; k < line && at < text.length; ++k) {
+      const end = text.indexOf('\n', at);
+      if (end < 0) return text.length;
+      at = end + 1;
+    }
+    return at;
+  }
+  // C's isspace, where the reader parts numbers
+  const blank = (code) => code === 32 || (code >= 9 && code <= 13);
+  // Where a window from `start` ends: after the newline that ends the line
+  // reaching WINDOW characters; in a text of few newlines, after a blank.
+  function windowEnd(start) {
+    const reach = start + WINDOW;
+    if (reach >= whole.length) return whole.length;
+    const newline = whole.indexOf('\n', reach);
+    if (newline >= 0 && newline < reach + WINDOW) return newline + 1;
+    let at = reach;
+    while (at < whole.length && !blank(whole.charCodeAt(at))) ++at;
+    return Math.min(whole.length, at + 1);
+  }
+  // Where the window that ends at `end` starts, alike.
+  function windowStart(end) {
+    const reach = end - WINDOW;
+    if (reach <= 0) return 0;
+    const newline = whole.lastIndexOf('\n', reach - 1);
+    if (newline >= 0 && newline > reach - WINDOW) return newline + 1;
+    let at = reach;
+    while (at > 0 && !blank(whole.charCodeAt(at - 1))) --at;
+    return at;
+  }
+  function sayLines() {
+    // a line is counted where it starts; the text's last, unless it is empty
+    const lines = newlines(box.value);
+    const ended = (text) => text === '' || text.endsWith('\n');
+    const first = headLines + 1;
+    const last = headLines + lines + (ended(box.value) ? 0 : 1);
+    const total = headLines + lines + tailLines + (ended(tail === '' ? box.value : tail) ? 0 : 1);
+    document.getElementById('points-window-lines').textContent =
+      tr('The box holds lines {0} to {1} of {2}; the others are kept as they are.',
+        first.toLocaleString('en-US'), Math.max(first, last).toLocaleString('en-US'), total.toLocaleString('en-US'));
+    lineBox.max = String(total);
+    document.getElementById('points-earlier').disabled = head === '';
+    document.getElementById('points-later').disabled = tail === '';
+  }
+  // The text from `start` to `end` in the box, the rest beside it.
+  function showRange(start, end) {
+    head = whole.slice(0, start);
+    tail = whole.slice(end);
+    headLines = newlines(head);
+    tailLines = newlines(tail);
+    box.value = whole.slice(start, end);
+    show(bar, head !== '' || tail !== '');
+    if (!bar.hidden) sayLines();
+  }
+  // The window from line `line` (from 0), or the last one.
+  function showFrom(line) {
+    const start = Math.min(lineStart(whole, Math.max(0, line)), windowStart(whole.length));
+    showRange(start, windowEnd(start));
+  }
+  const show = (element, shown) => { if (shown) element.removeAttribute('hidden'); else element.setAttribute('hidden', ''); };
+  // before the other listeners of the box, which read the text through this
+  box.addEventListener('input', () => {
+    whole = head + box.value + tail;
+    if (box.value.length > 2 * WINDOW) showFrom(headLines);  // a large paste: windowed again
+    else if (!bar.hidden) sayLines();
+  });
+  const moved = () => { box.setSelectionRange(0, 0); box.scrollTop = 0; };
+  document.getElementById('points-earlier').addEventListener('click', () => { showRange(windowStart(head.length), head.length); moved(); });
+  document.getElementById('points-later').addEventListener('click', () => {
+    const start = whole.length - tail.length;
+    showRange(start, windowEnd(start));
+    moved();
+  });
+  lineBox.addEventListener('change', () => {
+    const line = Number(lineBox.value);
+    if (Number.isInteger(line) && line >= 1) { showFrom(line - 1); moved(); }
+  });
+  document.addEventListener('language-changed', () => { if (!bar.hidden) sayLines(); });
+  return {
+    // the whole text, typed in the box or not
+    get value() { return whole; },
+    // a new text, whose window starts at the line the last one's did
+    set value(text) {
+      whole = String(text);
+      showFrom(headLines);
+    },
+  };
+})();
+
 // The points: #points holds the koord.txt text, which the tool wrote into
 // the page; it is built at load, and again after every change to it. A text
 // that cannot be shown leaves the picture of the last one that could, and
@@ -901,7 +1014,7 @@ const HullviewPoints = (() => {
   // build in other words, see show); the builder's answer, or
   // { superseded: true } when a newer build came.
   let asked = 0;  // rebuilds asked for, the newest last
-  async function rebuild(text = points.value, frame = null, { same = false } = {}) {
+  async function rebuild(text = HullviewText.value, frame = null, { same = false } = {}) {
     const ask = ++asked;
     said = building;
     status.textContent = said();
@@ -933,13 +1046,13 @@ const HullviewPoints = (() => {
   // every change: while one build runs, only the newest text waits for it
   points.addEventListener('input', () => rebuild());
   // koord.txt's text, as share.js reads it from #koord (keeping its bytes for links and saved pages)
-  points.value = HullviewShare.fileText;
+  HullviewText.value = HullviewShare.fileText;
 
   // The title, as the tool writes it, in the page's language: the points of
   // the file the page was made of, counted when that text is first built.
   // Only where the tool named the file; otherwise the tool's title stays.
   const heading = document.getElementById('heading');
-  const file = { name: heading.dataset.file, text: points.value, points: null };
+  const file = { name: heading.dataset.file, text: HullviewText.value, points: null };
   function title(text, pairs) {
     if (!file.name) return;
     if (file.points === null && text === file.text) file.points = pairs;
@@ -959,9 +1072,9 @@ const HullviewPoints = (() => {
       rebuild();
       return;
     }
-    const wanted = points.value;
+    const wanted = HullviewText.value;
     const result = await rebuild(shownText, null, { same: true });
-    if (!result.superseded && wanted !== shownText && points.value === wanted) rebuild(wanted);
+    if (!result.superseded && wanted !== shownText && HullviewText.value === wanted) rebuild(wanted);
   });
   // the points of a link, when the address holds some, in place of the file's (share.js)
   if (HullviewShare.linked) {
