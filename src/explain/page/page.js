@@ -134,16 +134,21 @@ const HullviewPage = (() => {
         X[i] = drawn(i) ? pictureX(view, data.x[i]) : NaN;
         Y[i] = drawn(i) ? pictureY(view, data.y[i]) : NaN;
       }
-      const path = [];
+      // to a tenth of a unit, printed as a number: a third of the time of
+      // toFixed, and one string grown rather than a million joined, which
+      // tells at 10^6 records
+      const tenths = (v) => Math.round(v * 10) / 10;
       // each record a small square, filled: a fill of many squares is far
       // cheaper to raster than as many round stroke caps; only those in
       // the picture, so that a close view of many records is cheap
       const half = data.count > 20000 ? 0.5 : data.count > 2000 ? 1 : 2;
       const inside = (i) => X[i] > -half && X[i] < view.width + half && Y[i] > -half && Y[i] < view.height + half;
+      const square = `h${2 * half}v${2 * half}h${-2 * half}z`;
+      let path = '';
       for (let i = 0; i < data.count; ++i)
-        if (inside(i)) path.push(`M${(X[i] - half).toFixed(1)},${(Y[i] - half).toFixed(1)}h${2 * half}v${2 * half}h${-2 * half}z`);
+        if (inside(i)) path += `M${tenths(X[i] - half)},${tenths(Y[i] - half)}${square}`;
       const records = still.querySelector('.records');
-      records.setAttribute('d', path.join(''));
+      records.setAttribute('d', path);
       records.classList.toggle('many', data.count > 20000);
       // the links drawn anew from the frame shown
       cycleLayer.replaceChildren();
