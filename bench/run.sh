@@ -8,10 +8,12 @@
 # what fresh memory costs; the time per frame; and last the targets, each
 # with its measured value and whether it is met; then the page of
 # hullview-explain --html on 10^5 points in headless chromium: its open time
-# and time per step. With BEFORE=CHECKOUT, last: the same programs built
+# and time per step; its editor's drag; and the page on large files, each
+# with its targets. With BEFORE=CHECKOUT, last: the same programs built
 # from another checkout (the commit before a change, say) timed against
 # these, taking turns: hullview's start-up, hullview-explain's account and
-# its pictures, and the page's rebuild after an edit.
+# its pictures, the page's rebuild after an edit, and the page on large
+# files.
 #   bench/run.sh [RUNS] [SIZES...]     default: 5 runs, 100000 1000000 10000000
 #   BEFORE=CHECKOUT bench/run.sh ...
 set -euo pipefail
@@ -241,6 +243,9 @@ node "$root/bench/editor_drag_bench.mjs" "$build" | sed 's/^/  /'
 echo
 echo "the page's picture zoomed and panned (bench/page_zoom_bench.mjs):"
 node "$root/bench/page_zoom_bench.mjs" "$build" | sed 's/^/  /'
+echo
+echo "the page on large files, 10^3 to 10^6 points opened, stepped, typed into and edited (bench/page_large_bench.mjs):"
+node "$root/bench/page_large_bench.mjs" "$build" | sed 's/^/  /'
 
 [[ -n "${BEFORE:-}" ]] || exit 0
 before_root=$(cd "$BEFORE" && pwd)
@@ -280,3 +285,6 @@ done
 echo "the page's rebuild after an edit (bench/page_rebuild_bench.mjs), now, then before:"
 node "$root/bench/page_rebuild_bench.mjs" "$build" | sed 's/^/  now:    /'
 node "$root/bench/page_rebuild_bench.mjs" "$before" | sed 's/^/  before: /'
+echo "the page on large files (bench/page_large_bench.mjs), now, then before:"
+node "$root/bench/page_large_bench.mjs" "$build" | sed 's/^/  now:    /'
+node "$root/bench/page_large_bench.mjs" "$before" | sed 's/^/  before: /'

@@ -872,13 +872,13 @@ const HullviewText = (() => {
   // C's isspace, where the reader parts numbers
   const blank = (code) => code === 32 || (code >= 9 && code <= 13);
   // Where a window from `start` ends: after the newline that ends the line
-  // reaching WINDOW characters; in a text of few newlines, after a blank.
+  // of its WINDOW-th character; in a text of few newlines, after a blank.
   function windowEnd(start) {
     const reach = start + WINDOW;
     if (reach >= whole.length) return whole.length;
-    const newline = whole.indexOf('\n', reach);
+    const newline = whole.indexOf('\n', reach - 1);
     if (newline >= 0 && newline < reach + WINDOW) return newline + 1;
-    let at = reach;
+    let at = reach - 1;
     while (at < whole.length && !blank(whole.charCodeAt(at))) ++at;
     return Math.min(whole.length, at + 1);
   }
@@ -925,8 +925,18 @@ const HullviewText = (() => {
   // before the other listeners of the box, which read the text through this
   box.addEventListener('input', () => {
     whole = head + box.value + tail;
-    if (box.value.length > 2 * WINDOW) showFrom(headLines);  // a large paste: windowed again
+    if (box.value.length > 2 * WINDOW) showFrom(headLines);  // a large text dropped in: windowed again
     else if (!bar.hidden) sayLines();
+  });
+  // a large paste goes into the text, not through the box, which would lay
+  // it all out first; then it is an input like any other
+  box.addEventListener('paste', (event) => {
+    const pasted = event.clipboardData?.getData('text/plain') ?? '';
+    if (pasted.length <= WINDOW) return;
+    event.preventDefault();
+    whole = whole.slice(0, head.length + box.selectionStart) + pasted + whole.slice(head.length + box.selectionEnd);
+    showFrom(headLines);
+    box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
   });
   const moved = () => { box.setSelectionRange(0, 0); box.scrollTop = 0; };
   document.getElementById('points-earlier').addEventListener('click', () => { showRange(windowStart(head.length), head.length); moved(); });

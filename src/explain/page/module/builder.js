@@ -46,6 +46,8 @@ function hullviewModule(compiled, words = null) {
   const bytesOf = (text) => new TextEncoder().encode(text);
   // The module's answer: `size` bytes of UTF-8 at `at` in its memory, as
   // text, or as a copy of the bytes (which cross to another thread for free).
+  // The frame data crosses as text: decoding it here is quicker than copying
+  // its bytes out, and a string crosses to the page's thread as one copy.
   const answerBytes = (at, size) => new Uint8Array(instance.exports.memory.buffer, at, size).slice();
   const answer = (at, size) => new TextDecoder().decode(new Uint8Array(instance.exports.memory.buffer, at, size));
   // Runs `call` with `bytes` copied into the module; null when it traps.
@@ -69,8 +71,8 @@ function hullviewModule(compiled, words = null) {
   // the module's words in `language`, for the call that follows
   const speak = (language) => instance.exports.hv_use_language(language);
 
-  // Builds `text` as koord.txt: the PageData as the bytes of its JSON, how
-  // far reading went, or why the page cannot show it.
+  // Builds `text` as koord.txt: the PageData as its JSON text, how far
+  // reading went, or why the page cannot show it.
   function build(text, language = 0) {
     if (instance === null) instantiate();
     const limit = Number(instance.exports.hv_text_limit());
@@ -87,7 +89,7 @@ function hullviewModule(compiled, words = null) {
       const pairs = e.hv_pairs_read();
       if (built === 0) {
         kept = generation;
-        json = answerBytes(e.hv_answer(), e.hv_answer_size());
+        json = answer(e.hv_answer(), e.hv_answer_size());
         placed = answerBytes(e.hv_placed(), 16 * pairs);
       }
       return { built, pairs, stop: Number(e.hv_stopped_at()) };
@@ -213,15 +215,15 @@ const HullviewBuilder = (() => {
   const said = (message) => (message !== null && typeof message === 'object' ? HullviewLanguage[message.say](...message.message) : message);
 
   // The worker: the glue above, run on each request. The answer's JSON is
-  // parsed on the page's thread: its bytes cross to it for free, and the
-  // objects parsed from them would be copied, slowly.
+  // parsed on the page's thread: the objects parsed from it would be
+  // copied across, more slowly than the text is.
   function workerMain() {
     let module = null;
     self.onmessage = ({ data: { id, call, args, compiled } }) => {
       if (compiled) { module = hullviewModule(compiled, hullviewLaterWords()); return; }
       const result = module[call](...args);
       const spans = result.read ? Object.values(result.read.spans).map((array) => array.buffer) : [];
-      self.postMessage({ id, result }, result.json ? [result.json.buffer, ...spans] : []);
+      self.postMessage({ id, result }, spans);
     };
   }
   function makeWorker() {
@@ -289,7 +291,7 @@ const HullviewBuilder = (() => {
       running = false;
       if (!request.superseded) {
         supersede = null;
-        const data = result.json ? JSON.parse(new TextDecoder().decode(result.json)) : null;
+        const data = result.json ? JSON.parse(result.json) : null;
         request.resolve({ data, generation: result.generation ?? null, read: result.read ?? null,
           tooLarge: result.tooLarge === undefined ? null : said(result.tooLarge) });
       }

@@ -175,7 +175,7 @@ test('a text too large for the page is said so in Serbian, and in English after 
       document.getElementById('read-status').dataset.state === 'too-large', { timeout: 60000 }, before.builds);
     assert.equal(await status(), 'Too large for the page: 1,000,001 points are more than a page draws (at most 1,000,000). ' +
       'The picture is of the last points it could show.');
-    const after = await page.evaluate(() => ({ kind: document.getElementById('kind').textContent, points: document.getElementById('points').value.length }));
+    const after = await page.evaluate(() => ({ kind: document.getElementById('kind').textContent, points: HullviewText.value.length }));
     assert.equal(after.points, 4 * 1000001, 'the text stays');
     assert.equal(after.kind, 'the outline: records 0..10', 'the last points\' picture, in English');
     assert.notEqual(before.kind, after.kind);

@@ -74,7 +74,7 @@ for (const [group, texts] of groups) {
         assert.equal(ours.read.pairs, theirs.pairs, `${name}: pairs read`);
         assert.equal(ours.read.stoppedAt?.offset ?? -1, theirs.stoppedAt, `${name}: where reading stopped`);
         assert.deepEqual(placed(ours.read.spans), theirs.placed, `${name}: the pairs read and where they lie`);
-        assert.equal(new TextDecoder().decode(ours.json), theirs.json, `${name}: the frame data`);
+        assert.equal(ours.json, theirs.json, `${name}: the frame data`);
         const data = JSON.parse(theirs.json);
         assert.equal(data.console, programConsole(tools.hullview, work.dir, text), `${name}: the console`);
       }
@@ -124,7 +124,7 @@ test('the shapes are those of hullview-points, and so are their texts and its me
 
 test('in Serbian the module writes the words hullview-explain and hullview-points write with --lang sr, and nothing else differs', () => {
   const work = scratch();
-  const decode = (bytes) => JSON.parse(new TextDecoder().decode(bytes));
+  const decode = (json) => JSON.parse(json);
   const { messages } = JSON.parse(readFileSync(join(buildDir, 'src/language/catalogue.json'), 'utf8'));
   const serbian = (id) => messages[id]?.sr[0] ?? id;
   try {
@@ -217,7 +217,7 @@ test('wherever memory runs out, a build is whole or says it ran out: never cut-o
         const module = new Function(readFileSync(builder, 'utf8') + '\\nreturn hullviewModule;')()(new WebAssembly.Module(readFileSync(wasm)));
         const result = module.build(readFileSync(file, 'latin1'));
         if (result.tooLarge) { console.log(JSON.stringify({ tooLarge: result.tooLarge })); process.exit(0); }
-        const data = JSON.parse(new TextDecoder().decode(result.json));
+        const data = JSON.parse(result.json);
         console.log(JSON.stringify({ frames: data.frames.length }));
       `, builderJs, moduleWasm, join(work.dir, 'points.txt')], { encoding: 'utf8' });
       assert.equal(child.status, 0, `${pages} pages: ${child.stderr}`);

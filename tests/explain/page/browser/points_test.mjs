@@ -64,7 +64,7 @@ async function shown(page, text) {
     status: document.getElementById('read-status').textContent,
     state: document.getElementById('read-status').dataset.state,
     frame: document.getElementById('frame').textContent,
-    points: document.getElementById('points').value,
+    points: HullviewText.value,  // the whole text, of which the box may hold a window
   }));
 }
 
