@@ -872,12 +872,13 @@ const HullviewText = (() => {
   // C's isspace, where the reader parts numbers
   const blank = (code) => code === 32 || (code >= 9 && code <= 13);
   // Where a window from `start` ends: after the newline that ends the line
-  // of its WINDOW-th character; in a text of few newlines, after a blank.
+  // of its WINDOW-th character; on a line longer than a window, after a blank.
   function windowEnd(start) {
     const reach = start + WINDOW;
     if (reach >= whole.length) return whole.length;
     const newline = whole.indexOf('\n', reach - 1);
-    if (newline >= 0 && newline < reach + WINDOW) return newline + 1;
+    const lineEnd = newline < 0 ? whole.length : newline + 1;
+    if (lineEnd - reach < WINDOW) return lineEnd;
     let at = reach - 1;
     while (at < whole.length && !blank(whole.charCodeAt(at))) ++at;
     return Math.min(whole.length, at + 1);
@@ -886,8 +887,8 @@ const HullviewText = (() => {
   function windowStart(end) {
     const reach = end - WINDOW;
     if (reach <= 0) return 0;
-    const newline = whole.lastIndexOf('\n', reach - 1);
-    if (newline >= 0 && newline > reach - WINDOW) return newline + 1;
+    const lineStart = whole.lastIndexOf('\n', reach - 1) + 1;
+    if (reach - lineStart < WINDOW) return lineStart;
     let at = reach;
     while (at > 0 && !blank(whole.charCodeAt(at - 1))) --at;
     return at;

@@ -93,12 +93,16 @@ test('a text larger than a window is in the box a window at a time; the buttons 
       continue;
     }
     assert.ok(shown.earlier && !shown.later, `${name}: at the start, only later lines to go to`);
+    // each window but the last ends with its line, or with a blank on a line longer than a window
+    const whole = (window) => assert.match(window, text.includes('\n') ? /\n$/ : / $/, `${name}: a window of whole lines`);
     let walked = await box(page);
+    whole(walked);
     for (let k = 0; !(await bar(page)).later; ++k) {
       assert.ok(k < 20, `${name}: the walk ends`);
       await page.click('#points-later');
       const window = await box(page);
       assert.ok(window.length > 0 && window.length <= 2 * WINDOW, `${name}: a window of ${window.length} characters`);
+      if (!(await bar(page)).later) whole(window);
       walked += window;
     }
     assert.equal(walked, inBox(text), `${name}: the windows from the start, one after the other, are the text`);
@@ -106,6 +110,8 @@ test('a text larger than a window is in the box a window at a time; the buttons 
     while (!(await bar(page)).earlier) {
       await page.click('#points-earlier');
       walked = (await box(page)) + walked;
+      // and each but the first starts a line, or after a blank
+      if (!(await bar(page)).earlier) whole(inBox(text).slice(0, -walked.length));
     }
     assert.equal(walked, inBox(text), `${name}: and from the end back`);
     assert.equal(await saved(page), text, `${name}: saved whole, byte for byte`);
