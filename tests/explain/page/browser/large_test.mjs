@@ -151,23 +151,26 @@ test('10^6 points open and the box answers: a key typed is built with the rest, 
   assert.ok((await box(page)).length <= 2 * WINDOW, 'the box holds a window, not 10^6 lines');
   assert.match((await bar(page)).said, /^The box holds lines 1 to [\d,]+ of 1,000,000;/);
 
-  // the first line typed over, key by key, as a student would
-  const firstLine = text.slice(0, text.indexOf('\n') + 1);
+  // the first line of the second window typed over, key by key, as a student would
+  const before = (await box(page)).length;
+  await page.click('#points-later');
+  const line = (await box(page)).slice(0, (await box(page)).indexOf('\n') + 1);
+  assert.equal(text.slice(before, before + line.length), line, 'the second window starts where the first ends');
   await page.focus('#points');
-  await page.$eval('#points', (area, end) => area.setSelectionRange(0, end), firstLine.length);
+  await page.$eval('#points', (area, end) => area.setSelectionRange(0, end), line.length);
   let { builds } = await state(page);
   await page.keyboard.press('Backspace');
   assert.equal((await built(page, builds)).said, pointsRead(999999), 'a line taken out of the window is out of the text');
   ({ builds } = await state(page));
   await page.keyboard.type('5 5\n');
-  const typed = `5 5\n${text.slice(firstLine.length)}`;
+  const typed = `${text.slice(0, before)}5 5\n${text.slice(before + line.length)}`;
   await page.waitForFunction((said) => document.getElementById('read-status').textContent === said &&
     document.getElementById('read-status').dataset.state === 'done', { timeout: 300000 }, pointsRead(1000000));
   assert.ok((await state(page)).builds > builds);
 
-  await page.click('#points-later');
-  assert.ok(!(await box(page)).includes('5 5\n'), 'another window');
   await page.click('#points-earlier');
+  assert.equal(await box(page), text.slice(0, before), 'the first window as it was');
+  await page.click('#points-later');
   assert.ok((await box(page)).startsWith('5 5\n'), 'what was typed is there when the window comes back');
   assert.equal(await saved(page), typed, 'saved whole, with what was typed');
   assert.deepEqual(problems, []);
