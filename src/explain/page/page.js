@@ -939,12 +939,20 @@ const HullviewText = (() => {
     showFrom(headLines);
     box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
   });
-  const moved = () => { box.setSelectionRange(0, 0); box.scrollTop = 0; };
-  document.getElementById('points-earlier').addEventListener('click', () => { showRange(windowStart(head.length), head.length); moved(); });
-  document.getElementById('points-later').addEventListener('click', () => {
+  // the box at its start; the keys' focus, when its button has run out, in the box
+  const moved = (button) => {
+    box.setSelectionRange(0, 0);
+    box.scrollTop = 0;
+    if (button?.disabled) box.focus();
+  };
+  document.getElementById('points-earlier').addEventListener('click', (event) => {
+    showRange(windowStart(head.length), head.length);
+    moved(event.currentTarget);
+  });
+  document.getElementById('points-later').addEventListener('click', (event) => {
     const start = whole.length - tail.length;
     showRange(start, windowEnd(start));
-    moved();
+    moved(event.currentTarget);
   });
   lineBox.addEventListener('change', () => {
     const line = Number(lineBox.value);
