@@ -3,9 +3,8 @@
 // points opens a koord.txt of `hullview-points uniform N 1` (the editor's
 // "open a koord.txt"), then steps, takes keys in the text box and builds
 // again after an edit. For each it prints the time from the event until the
-// page has painted what follows, and the longest task the page's thread ran
-// meanwhile (chromium's long tasks, 50 ms and more): what a student feels
-// as the page frozen.
+// page has painted what follows, and the longest stall of the page's thread
+// meanwhile: what a student feels as the page frozen.
 // Chromium runs without its frame-rate limit and vsync, so that a figure is
 // the page's own work and not a wait for the next 60 Hz frame.
 //   node bench/page_large_bench.mjs BUILD_DIR [POINTS...]   default 1000 100000 1000000
@@ -24,17 +23,24 @@ const KEYS = 10;
 const STEPS = 30;
 const EDITS = 10;
 
-// In the page before its scripts: the long tasks, kept as [start, end].
-function watchLongTasks() {
-  window.longTasks = [];
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) window.longTasks.push([entry.startTime, entry.startTime + entry.duration]);
-  }).observe({ type: 'longtask', buffered: true });
+// In the page before its scripts: the stalls of the page's thread, kept as
+// [start, end], found as a gap of more than 50 ms between two ticks of a
+// 10 ms timer; a stall holds all the thread did meanwhile, its scripts,
+// style, layout and paint (chromium's long tasks miss the text box's
+// layout).
+function watchStalls() {
+  window.stalls = [];
+  let last = performance.now();
+  setInterval(() => {
+    const now = performance.now();
+    if (now - last > 50) window.stalls.push([last, now]);
+    last = now;
+  }, 10);
 }
-// The longest long task that ended after `from` (ms of the page's clock), 0 without one.
+// The longest stall that ended after `from` (ms of the page's clock), 0 without one.
 const longestSince = (page, from) => page.evaluate((from) => new Promise((resolve) => {
-  // the observer hears of a task once it has ended: one more turn for the last one
-  setTimeout(() => resolve(Math.max(0, ...window.longTasks.filter(([, end]) => end > from).map(([start, end]) => end - Math.max(start, from)))), 0);
+  // a stall is known once the tick after it has come
+  setTimeout(() => resolve(Math.max(0, ...window.stalls.filter(([, end]) => end > from).map(([start, end]) => end - Math.max(start, from)))), 20);
 }), from);
 const now = (page) => page.evaluate(() => performance.now());
 
@@ -124,7 +130,7 @@ function report(name, times, stall, limit, limitOn = 'max') {
   const judged = limitOn === 'max' ? worst : median(times);
   const result = limit === null ? '' : `  (target: ${limitOn === 'max' ? 'each' : 'median'} under ${limit} ms: ${judged < limit ? 'met' : 'not met'})`;
   console.log(`  ${name.padEnd(26)} ${String(times.length).padStart(3)}x: median ${ms(median(times)).padStart(10)}, max ${ms(worst).padStart(10)}; ` +
-              `longest task ${ms(stall).padStart(10)}${result}`);
+              `longest stall ${ms(stall).padStart(10)}${result}`);
 }
 
 const work = scratch();
@@ -135,10 +141,10 @@ try {
     const file = join(work.dir, `koord-${count}.txt`);
     const text = points(tools.points, 'uniform', count, 1);
     writeFileSync(file, text);
-    const { page, problems } = await open(browser, start, '', { beforeLoad: watchLongTasks });
+    const { page, problems } = await open(browser, start, '', { beforeLoad: watchStalls });
     const opened = await openFile(page, file);
     console.log(`${count} uniform points, ${(text.length / 1048576).toFixed(1)} MiB of text: opened (${opened.state}) in ${ms(opened.ms)}, ` +
-                `longest task ${ms(opened.stall)}${count >= 1000000 ? ` (target: no task over 1000 ms: ${opened.stall <= 1000 ? 'met' : 'not met'})` : ''}`);
+                `longest stall ${ms(opened.stall)}${count >= 1000000 ? ` (target: no stall over 1000 ms: ${opened.stall <= 1000 ? 'met' : 'not met'})` : ''}`);
     if (opened.state !== 'done') { await page.close(); continue; }
 
     let from = await now(page);
