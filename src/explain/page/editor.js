@@ -244,7 +244,7 @@ const HullviewEditor = (() => {
       if (model?.text !== text || model.pairs.length !== count) selected = -1;
       reading = readingOf(text, result.read);
       // a text put in #points by another script (a link's points) is where typing starts from
-      if (typedFrom === null && text === area.value) known = text;
+      if (typedFrom === null && text === HullviewText.value) known = text;
       model = null;
       showSelected();
     });
@@ -252,7 +252,7 @@ const HullviewEditor = (() => {
     // press that waited for it is now the press it would have been, and
     // the edit it makes takes the place of that build.
     document.addEventListener('points-read', ({ detail: { text, read } }) => {
-      if (text !== area.value || !(held.length || press?.waiting)) return;
+      if (text !== HullviewText.value || !(held.length || press?.waiting)) return;
       reading = readingOf(text, read);
       model = null;
       for (const done of held.splice(0)) {

@@ -962,9 +962,11 @@ const HullviewText = (() => {
   return {
     // the whole text, typed in the box or not
     get value() { return whole; },
-    // a new text, whose window starts at the line the last one's did
+    // a new text, whose window starts at the line the last one's did; its
+    // line breaks as a text box has them, one \n each, in the box or not
     set value(text) {
       whole = String(text);
+      if (whole.includes('\r')) whole = whole.replace(/\r\n?/g, '\n');
       showFrom(headLines);
     },
   };
@@ -1103,7 +1105,7 @@ const HullviewPoints = (() => {
   // the points of a link, when the address holds some, in place of the file's (share.js)
   if (HullviewShare.linked) {
     HullviewShare.linked.then((text) => {
-      if (text !== null) points.value = text;
+      if (text !== null) HullviewText.value = text;
       rebuild();
     });
   } else {

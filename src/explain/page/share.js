@@ -15,7 +15,6 @@ const HullviewShare = (() => {
   const pristine = document.documentElement.cloneNode(true);
   const self = document.currentScript;
   const $ = (id) => document.getElementById(id);
-  const points = $('points');
 
   // ---- bytes: base64, base64url, deflate-raw ----
   function base64(bytes) {
@@ -48,9 +47,10 @@ const HullviewShare = (() => {
   };
   let opened = openedAs(fileBytes);
   let linkPart = null;  // the address's points= part, once its points are opened
-  const unedited = () => points.value === opened.shown;
+  // the whole text, of which #points may hold a window (page.js)
+  const unedited = () => HullviewText.value === opened.shown;
   // the bytes of the points now: as opened, or the text's UTF-8 after an edit
-  const bytesNow = () => (unedited() ? opened.bytes : new TextEncoder().encode(points.value));
+  const bytesNow = () => (unedited() ? opened.bytes : new TextEncoder().encode(HullviewText.value));
 
   const loaded = new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));
   let saidOnOpening = () => '';

@@ -114,7 +114,7 @@ test('a text larger than a window is in the box a window at a time; the buttons 
       if (!(await bar(page)).earlier) whole(inBox(text).slice(0, -walked.length));
     }
     assert.equal(walked, inBox(text), `${name}: and from the end back`);
-    assert.equal(await saved(page), text, `${name}: saved whole, byte for byte`);
+    assert.equal(await saved(page), inBox(text), `${name}: saved whole, its line breaks as a text box has them`);
   }
   assert.deepEqual(problems, []);
   await page.close();

@@ -113,7 +113,7 @@ test('a shape larger than a page draws is refused before it is made, and the cou
 test('each record is the pair of the text it was read as, in the text\'s order where records share a place', () => {
   const text = '5 5\n1 2\n-0 3\n0 3\n\n1 2\n';
   const { json, read } = module.build(text);
-  const data = JSON.parse(new TextDecoder().decode(json));
+  const data = JSON.parse(json);
   // sorted: (±0, 3) twice, (1, 2) twice, (5, 5); the two at (1, 2) in the text's order
   assert.deepEqual(data.textPair.slice(2), [1, 4, 0]);
   assert.deepEqual([...data.textPair.slice(0, 2)].sort(), [2, 3]);
