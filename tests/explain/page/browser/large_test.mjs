@@ -206,7 +206,9 @@ test('the editor edits a windowed text: a point dragged, one removed, and undo b
   await openText(page, text);
   assert.equal((await bar(page)).hidden, false, 'a windowed text');
   const lines = text.split('\n');
+  // where (x, y) is on the screen, the picture scrolled into view (saving scrolls to its button)
   const at = (x, y) => page.evaluate((x, y) => {
+    document.getElementById('picture').scrollIntoView({ block: 'center' });
     const area = document.querySelector('#picture svg.moving').getBoundingClientRect();
     const view = window.shownView;
     return [area.left + (HullviewPage.pictureX(view, x) * area.width) / view.width, area.top + (HullviewPage.pictureY(view, y) * area.height) / view.height];

@@ -43,7 +43,7 @@ function readStatus({ pairs, stoppedAt }, text) {
   return `${read}; reading stopped at line ${line}, column ${column}: \`${token}\``;
 }
 
-// Replaces the text of #points as pasting does, waits for its build, steps
+// Replaces the text of the points as pasting over all of it does, waits for its build, steps
 // to the last frame; what the page then shows.
 async function shown(page, text) {
   await page.evaluate((text) => new Promise((resolve) => {
@@ -55,7 +55,8 @@ async function shown(page, text) {
       observer.disconnect();
       resolve();
     }).observe(status, { attributes: true, attributeFilter: ['data-builds'] });
-    points.value = text;
+    // the whole text, of which the box holds a window when it is large, as opening a file puts it
+    HullviewText.value = text;
     points.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
   }), text);
   await page.keyboard.press('End');
