@@ -31,9 +31,9 @@ struct SideBits {
 };
 
 // The classes of two side values, one comparison each.
-inline SideBits sideBitsScalar(float first, float second) {
-    return SideBits{unsigned(first >= sideTolerance) | unsigned(second >= sideTolerance) << 1 |
-                    unsigned(first <= -sideTolerance) << 2 | unsigned(second <= -sideTolerance) << 3};
+inline SideBits sideBitsScalar(float first, float second, float tolerance = sideTolerance) {
+    return SideBits{unsigned(first >= tolerance) | unsigned(second >= tolerance) << 1 |
+                    unsigned(first <= -tolerance) << 2 | unsigned(second <= -tolerance) << 3};
 }
 
 #if defined(__SSE2__)

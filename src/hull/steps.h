@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "hull/classification.h"
@@ -14,6 +15,17 @@
 // stayed, and reports the step to the observer. stepUpperLeft writes the
 // digit of codes 6..9 to the trace as it moves. Called with three arguments
 // they report to no one.
+
+// The program's step, or the step with one thing of it changed: how the
+// exercise tells which slip a person's move was. Only the program's is
+// used by the build; the others compile to code of their own.
+enum class StepVariant {
+    program,
+    prevNextSwapped,  // the end's prev taken for its next and the other way round
+    upperRule,        // the upper tangent's rule, for either tangent
+    otherHalf,        // as the end of the other half: the line reversed, inward the other way
+    noTolerance,      // sides by their sign alone: on the line only where exactly zero
+};
 
 namespace step_detail {
 
@@ -35,15 +47,27 @@ inline constexpr uint16_t digitSides = [] {
 // Always inlined, as the wrappers below are: each step's result decides the
 // next one's loads, and a call between them costs the search a quarter of
 // its speed.
-template <TangentEnd End, typename Observer>
+template <TangentEnd End, StepVariant Variant = StepVariant::program, typename Observer>
 [[gnu::always_inline]] inline int step(const HullVertex* v, int32_t fixedEnd, int32_t& movingEnd, Observer& observer) {
-    constexpr bool upper = isUpper(End);
-    constexpr bool left = isLeft(End);
+    constexpr bool upper = isUpper(End) || Variant == StepVariant::upperRule;
+    constexpr bool left = isLeft(End) != (Variant == StepVariant::otherHalf);
     const int32_t from = movingEnd;
     const HullVertex& end = v[from];
-    const int32_t prev = end.prev;
-    const int32_t next = end.next;
-    const SideBits sides = tangentSides(v, left ? from : fixedEnd, left ? fixedEnd : from, prev, next);
+    const int32_t prev = Variant == StepVariant::prevNextSwapped ? end.next : end.prev;
+    const int32_t next = Variant == StepVariant::prevNextSwapped ? end.prev : end.next;
+    const int32_t lineFrom = left ? from : fixedEnd;
+    const int32_t lineTo = left ? fixedEnd : from;
+    const SideBits sides = [&] {
+        if constexpr (Variant == StepVariant::noTolerance) {
+            // the smallest float above zero: a side counts as on the line only at zero
+            constexpr float none = std::numeric_limits<float>::denorm_min();
+            const HullVertex& l = v[lineFrom];
+            const HullVertex& r = v[lineTo];
+            return sideBitsScalar(doubledArea(l, r, v[prev]), doubledArea(l, r, v[next]), none);
+        } else {
+            return tangentSides(v, lineFrom, lineTo, prev, next);
+        }
+    }();
     const StepRule rule = ruleFor(upper ? sides.above() : sides.below(), ~(sides.above() | sides.below()) & 3);
     // Branch-free where it can be: which rule applies is as good as random
     // where sides straddle the tolerance. The neighbours' x are those the

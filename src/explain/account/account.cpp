@@ -132,6 +132,8 @@ std::string_view actionName(StepAction action) {
     return "?";
 }
 
+}  // namespace
+
 // Why the step did what it did, from its rule: the upper search looks for a
 // line with no record above it (the lower, below), so a neighbour on that
 // side is where the end must go; with none there, the line already is a
@@ -162,7 +164,6 @@ std::string_view stepReason(bool upper, StepRule rule, StepAction action) {
                       "touches it");
 }
 
-}  // namespace
 
 void Account::step(const HullVertex* v, const StepEvent& step) {
     const HullVertex& m = v[step.from];

@@ -21,6 +21,9 @@ std::string pointsText(int32_t count);
 // "upper left", "upper right", "lower left", "lower right".
 std::string_view endName(TangentEnd end);
 
+// Why a step of an upper or a lower end did what it did, by its rule.
+std::string_view stepReason(bool upper, StepRule rule, StepAction action);
+
 // The corners of the exact hull that the walk's outline missed, for the
 // account and the frames alike: the outline's positions, kept when the
 // final check does not keep it, and the exact hull's records at none of them.

@@ -148,6 +148,9 @@ public:
     void finalCheck(const HullVertex* v, int32_t lo, int32_t hi, bool kept);
     void buildEnds(const HullVertex* v, int32_t lo, int32_t hi);
 
+    // How many frames have been made so far.
+    int32_t framesMade() const { return static_cast<int32_t>(data_.frames.size()); }
+
     // The frames, once the build has ended (or there was none).
     PageData finish();
 

@@ -195,7 +195,49 @@ function hullviewModule(compiled, words = null) {
     return status === 0 ? { text } : { error: text };
   }
 
-  return { build, labels, shapes, shape };
+  // The exercise of `text`'s build in `mode` ('predict', 'walk-help' or
+  // 'walk-grade') with the person's `moves` ({ answer } or { hint: true }
+  // each): the answer's JSON as bytes (docs/exercise.md), or why the page
+  // cannot have it.
+  function exercise(text, mode, moves, language = 0) {
+    if (instance === null) instantiate();
+    const limit = Number(instance.exports.hv_text_limit());
+    const textBytes = bytesOf(text);
+    if (textBytes.length > limit) return { tooLarge: textTooLarge(textBytes.length, limit) };
+    const wire = bytesOf(movesWire(mode, moves));
+    const block = new Uint8Array(textBytes.length + wire.length);
+    block.set(textBytes);
+    block.set(wire, textBytes.length);
+    let json = null;
+    const status = withBytes(block, (at, size) => {
+      const e = instance.exports;
+      speak(language);
+      const built = e.hv_exercise(at, size, textBytes.length);
+      if (built === 0) json = answerBytes(e.hv_answer(), e.hv_answer_size());
+      return built;
+    });
+    if (status === null || status === 2) return { tooLarge: outOfMemory() };
+    if (status === 1) return { tooLarge: tr('more points than a page draws') };
+    return { json };
+  }
+
+  // The moves as the module reads them: the mode's line, then a line per
+  // move. What has no wire form of its own (a number that is not an
+  // integer, an object) goes as a word that is no answer, which the
+  // module refuses with the move's place.
+  function movesWire(mode, moves) {
+    const line = (move) => {
+      if (move?.hint === true) return 'hint';
+      const answer = move?.answer;
+      if (Number.isInteger(answer)) return `record ${answer}`;
+      if (Array.isArray(answer) && answer.every(Number.isInteger)) return `records${answer.map((r) => ` ${r}`).join('')}`;
+      if (typeof answer === 'string') return `word ${answer.replace(/\\/g, '\\\\').replace(/\n/g, '\\n')}`;
+      return 'none';
+    };
+    return [String(mode).replace(/\n/g, ' '), ...Array.from(moves ?? [], line)].join('\n');
+  }
+
+  return { build, labels, shapes, shape, exercise };
 }
 
 // Words said later, for the glue in the page: a message kept as its call,
@@ -311,6 +353,15 @@ const HullviewBuilder = (() => {
       const language = HullviewLanguage.number;
       if (!shapeTables.has(language)) shapeTables.set(language, here.shapes(language));
       return shapeTables.get(language);
+    },
+    // The exercise of `text`'s build in `mode` with `moves` (docs/exercise.md),
+    // in the page's language: a Promise of its answer, parsed; or of
+    // { error } when the page cannot have it.
+    exercise(text, mode, moves) {
+      return run('exercise', [String(text), String(mode), Array.from(moves ?? []), HullviewLanguage.number]).then((result) => {
+        if (result.json) return JSON.parse(new TextDecoder().decode(result.json));
+        return { error: said(result.tooLarge) };
+      });
     },
     // `seed` a number, a BigInt or a string of digits; options.scale a number
     shape(name, count, seed = 1, options = {}) {

@@ -86,6 +86,18 @@ HV_EXPORT("hv_stopped_at") int64_t hvStoppedAt() { return stoppedAt; }
 HV_EXPORT("hv_placed") const PlacedPair* hvPlaced() { return placed.data(); }
 static_assert(sizeof(PlacedPair) == 16);
 
+// The exercise of a point file's text with a person's moves: the `size`
+// bytes at `block` are the text's `textSize` bytes, then the moves in their
+// wire form (explain/exercise/exercise.h). 0 with its JSON as the answer,
+// 1 with more points than a page draws, 2 when memory ran out.
+HV_EXPORT("hv_exercise") int32_t hvExercise(const char* block, std::size_t size, std::size_t textSize) {
+    answer.clear();
+    answer.shrink_to_fit();
+    const std::string_view all(block, size);
+    const std::size_t split = textSize < size ? textSize : size;
+    return static_cast<int32_t>(exercisePage(all.substr(0, split), all.substr(split), answer));
+}
+
 // The shapes and their arguments' ranges, as the answer (see shapesJson).
 HV_EXPORT("hv_shapes") void hvShapes() { answer = shapesJson(); }
 

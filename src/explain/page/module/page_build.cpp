@@ -14,6 +14,7 @@
 #include "explain/frames/frames.h"
 #include "explain/frames/page_data.h"
 #include "explain/account/text_out.h"
+#include "explain/exercise/exercise.h"
 #include "hull/sort.h"
 #include "system/file.h"
 #include "input/point_reader.h"
@@ -137,6 +138,37 @@ PageBuild buildPage(std::string_view koord) {
     for (PageFrame& frame : build.data.frames) frame.text = {};
     build.records = std::move(owner);
     return build;
+}
+
+PageBuildResult sortedRecords(std::string_view koord, std::vector<HullVertex>& records) {
+    VertexArray array;
+    if (!startVertexArray(array)) return PageBuildResult::outOfMemory;
+    int64_t stoppedAt = -1;
+    const ReadResult read = readTextPairs(koord, array, stoppedAt);
+    const std::unique_ptr<HullVertex, decltype(&std::free)> owner(array.vertices, &std::free);
+    if (read != ReadResult::ok) return PageBuildResult::outOfMemory;
+    if (array.vertexCount > pageRecordLimit) return PageBuildResult::tooMany;
+    sortVertices(owner.get(), array.vertexCount);
+    records.assign(owner.get(), owner.get() + array.vertexCount);
+    return PageBuildResult::built;
+}
+
+PageBuildResult exercisePage(std::string_view koord, std::string_view wire, std::string& json) {
+    const WireMoves read = readMoves(wire);
+    if (read.errorAt >= 0) {
+        Exercise refused;
+        refused.error = read.error;
+        refused.errorAt = read.errorAt;
+        json = exerciseJson(refused);
+        return PageBuildResult::built;
+    }
+    std::vector<HullVertex> records;
+    const PageBuildResult result = sortedRecords(koord, records);
+    if (result != PageBuildResult::built) return result;
+    const Exercise exercise =
+        runExercise(records.data(), static_cast<int32_t>(records.size()), read.mode, read.moves);
+    json = exerciseJson(exercise);
+    return PageBuildResult::built;
 }
 
 std::string shapesJson() {

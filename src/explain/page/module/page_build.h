@@ -53,6 +53,14 @@ struct PageBuild {
 // told to a FrameRecorder as hullview-explain --html tells it.
 PageBuild buildPage(std::string_view koord);
 
+// The records of `koord`, read as hullview reads koord.txt and sorted as it
+// sorts them, into `records`: built, or why not.
+PageBuildResult sortedRecords(std::string_view koord, std::vector<HullVertex>& records);
+
+// The exercise of `koord`'s build with the moves of `wire` (the wire form of
+// exercise.h's readMoves) as its JSON (docs/exercise.md), into `json`.
+PageBuildResult exercisePage(std::string_view koord, std::string_view wire, std::string& json);
+
 // The shapes of hullview-points and the ranges of what they take, as JSON:
 // {"shapes":[{"name":..,"description":..},..],"count":[1,MAX],
 //  "seed":["0","MAX"],"scale":[MIN,MAX],"defaults":{"seed":"1","scale":1}}
