@@ -9,6 +9,8 @@ set -euo pipefail
 view=(
   g++ cmake ninja-build pkg-config
   freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev
+  # hullview-explain --grade reads attempt files as JSON
+  nlohmann-json3-dev
   # the page's WebAssembly module (hullview-explain --html)
   clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
 )

@@ -56,9 +56,10 @@ Exercise runExercise(const HullVertex* sorted, int32_t count, ExerciseMode mode,
     for (std::size_t k = 0; k < moves.size(); ++k) {
         const auto index = static_cast<int64_t>(k);
         if (!walk.open()) {
+            // moves are counted from 1 for a person, the index in "at" from 0
             exercise.error = format(TRN("move {0} is past the walk's end: it has {1} question",
                                         "move {0} is past the walk's end: it has {1} questions", index),
-                                    index, index);
+                                    index + 1, index);
             exercise.errorAt = index;
             return exercise;
         }
@@ -88,7 +89,7 @@ Exercise runExercise(const HullVertex* sorted, int32_t count, ExerciseMode mode,
             } else {
                 marked.advice = format(TR("This move follows the rule from where your walk stands, but the program's "
                                           "walk stood elsewhere from move {0} on."),
-                                       exercise.grade.firstWrong);
+                                       exercise.grade.firstWrong + 1);
             }
         }
         if (marked.matched) ++exercise.grade.matched;
@@ -342,7 +343,7 @@ WireMoves readMoves(std::string_view wire) {
         Move& move = read.moves.emplace_back();
         if (!readMove(line, move)) {
             read.errorAt = static_cast<int64_t>(read.moves.size()) - 1;
-            read.error = format(TR("move {0} is not an answer"), read.errorAt);
+            read.error = format(TR("move {0} is not an answer"), read.errorAt + 1);
             return read;
         }
     }

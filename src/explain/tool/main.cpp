@@ -1,7 +1,8 @@
 // hullview-explain: the program's own build, told step by step.
 //   1. options.h: the command line and --help
 //   2. output_files.h: the page and the folder, written all or nothing
-//   3. main.cpp, here: read, sort, tell the account, then draw the pictures
+//   3. grade.h: --grade, attempt files of the page's exercise graded anew
+//   4. main.cpp, here: read, sort, tell the account, then draw the pictures
 //      and write the page
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "explain/account/census.h"
 #include "explain/account/explainer.h"
 #include "explain/frames/frames.h"
+#include "explain/tool/grade.h"
 #include "explain/tool/options.h"
 #include "explain/tool/output_files.h"
 #include "explain/tool/shown_name.h"
@@ -174,6 +176,7 @@ int run(int argc, char** argv) {
         }
         return 0;
     }
+    if (options.grade) return gradeAttempts(options.attempts, options.csv);
     return explain(options);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "language/language.h"
 
@@ -13,6 +14,10 @@ struct Options {
     std::optional<std::string> pictureDir;
     std::optional<std::string> page;
     bool help = false;
+    // --grade FILE...: attempt files to grade instead, in a table with --csv
+    bool grade = false;
+    bool csv = false;
+    std::vector<std::string> attempts;
     std::optional<language::Language> language;  // --lang's; the locale's without it
 };
 
