@@ -1,33 +1,35 @@
-// exercise_tool KOORD MOVES [sr]: what the page's module answers to the
-// exercise call for the text of KOORD and the moves' wire form in MOVES,
-// from the same code built natively, for the test that holds the module to it.
+// exercise_tool ATTEMPT [sr]: what the page's module answers to the
+// exercise call for the points, mode and moves of the attempt file ATTEMPT,
+// from the same code built natively (the file read as --grade reads it),
+// for the test that holds the module to it.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "explain/exercise/exercise.h"
 #include "explain/page/module/page_build.h"
+#include "explain/tool/attempt.h"
 #include "language/language.h"
 
-namespace {
-
-std::string slurp(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fputs("usage: exercise_tool KOORD MOVES [sr]\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: exercise_tool ATTEMPT [sr]\n", stderr);
         return 2;
     }
-    if (argc == 4 && std::string_view(argv[3]) == "sr") language::use(language::Language::serbian);
-    std::string json;
-    const PageBuildResult result = exercisePage(slurp(argv[1]), slurp(argv[2]), json);
-    std::printf("%d\n", static_cast<int>(result));
+    if (argc == 3 && std::string_view(argv[2]) == "sr") language::use(language::Language::serbian);
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Attempt attempt;
+    if (const auto error = readAttempt(text, attempt)) {
+        std::fprintf(stderr, "exercise_tool: %s\n", error->c_str());
+        return 1;
+    }
+    std::vector<HullVertex> records;
+    if (sortedRecords(attempt.koord, records) != PageBuildResult::built) return 1;
+    const std::string json = exerciseJson(
+        runExercise(records.data(), static_cast<int32_t>(records.size()), attempt.mode, attempt.moves));
     std::fwrite(json.data(), 1, json.size(), stdout);
     return 0;
 }
