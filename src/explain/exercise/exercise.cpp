@@ -56,10 +56,9 @@ Exercise runExercise(const HullVertex* sorted, int32_t count, ExerciseMode mode,
     for (std::size_t k = 0; k < moves.size(); ++k) {
         const auto index = static_cast<int64_t>(k);
         if (!walk.open()) {
-            // moves are counted from 1 for a person, the index in "at" from 0
-            exercise.error = format(TRN("move {0} is past the walk's end: it has {1} question",
-                                        "move {0} is past the walk's end: it has {1} questions", index),
-                                    index + 1, index);
+            exercise.error = format(TRN("past the walk's end, after its {0} question",
+                                        "past the walk's end, after its {0} questions", index),
+                                    index);
             exercise.errorAt = index;
             return exercise;
         }

@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"farStepAsGiven", square, ExerciseMode::walkGrade, 0, {Move{false, Answer::ofRecord(2)}},
                     "record 2 is neither the end 0 nor its prev 1 or next 1"},
         RefusalCase{"pastTheEnd", square, ExerciseMode::predict, 17, {Move{true, {}}},
-                    "move 18 is past the walk's end: it has 17 questions"}),
+                    "past the walk's end, after its 17 questions"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // A far step is only a wrong answer where the state is the program's.
