@@ -193,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         // no variant gives it: the code, the sides and the rule
         MistakeCase{"noVariant", "4 3\n3 6\n0 5\n0 3\n", 0, Answer::ofRecord(2), std::nullopt,
                     {"Against the line 0-3, code 9 (prev above, next above)", "moves to 1"}},
+        // a stay where the end's own last step moved: not stopped though the other moved
+        MistakeCase{"stayAfterItsOwnMove", "5 6\n4 6\n2 0\n5 6\n2 5\n", 9, Answer::ofRecord(1), std::nullopt,
+                    {"Against the line 1-4, code 7 (prev above, next below)", "moves to 2"}},
         // two give it (the upper rule and the other half's): which one is not known
         MistakeCase{"twoVariants", "4 3\n3 6\n0 5\n0 3\n", 2, Answer::ofRecord(1), std::nullopt,
                     {"Against the line 0-3, code 9", "stays at 0"}},
@@ -308,6 +311,8 @@ TEST(ExerciseWalkGrade, GoesOnFromTheStateItsMovesMade) {
     std::vector<Move> moves{Move{false, Answer::ofRecord(0)}};
     const auto hint = Move{true, {}};
     for (int k = 0; k < 7; ++k) moves.push_back(hint);
+    // the program's own move at 4, given where the question is another one
+    moves[4] = Move{false, program.answers[4]};
     Exercise e = run(records, ExerciseMode::walkGrade, moves);
     ASSERT_EQ(e.errorAt, -1) << e.error;
     ASSERT_TRUE(e.open.has_value());
@@ -321,6 +326,8 @@ TEST(ExerciseWalkGrade, GoesOnFromTheStateItsMovesMade) {
     // the upper right end's first step saw the student's fixed end, not the program's
     EXPECT_EQ(e.moves[4].question.fixed, 0);
     EXPECT_FALSE(e.moves[4].question.sameAs(program.questions[4]));
+    EXPECT_EQ(e.moves[4].given, e.moves[4].right);
+    EXPECT_FALSE(e.moves[4].matched);
     for (int k = 0; k < 4; ++k) moves.push_back(hint);
     moves.push_back(Move{false, Answer::ofRecords({0, 3, 0, 2})});
     moves.push_back(Move{false, Answer::ofRecords({1})});
@@ -332,13 +339,27 @@ TEST(ExerciseWalkGrade, GoesOnFromTheStateItsMovesMade) {
     EXPECT_EQ(e.moves[14].given, Answer::ofRecords({1}));  // the corner the walk's outline missed
     EXPECT_EQ(e.grade.firstWrong, 0);
     EXPECT_EQ(e.grade.total, static_cast<int64_t>(program.questions.size()));
-    EXPECT_EQ(e.grade.hints, 12);
+    EXPECT_EQ(e.grade.hints, 11);
     // its own tangents, right from its state, are not the program's move there
     EXPECT_FALSE(e.moves[12].matched);
     EXPECT_EQ(e.moves[12].right, program.answers[12]);
     EXPECT_NE(e.moves[12].advice.find("from move 1 on"), std::string::npos) << e.moves[12].advice;
     ASSERT_EQ(e.cycles.size(), 1u);
     EXPECT_EQ(e.cycles[0], programOutline(records));  // the exact hull, linked after the final check
+}
+
+// A base case's turn, taken as given, links the three that way round.
+TEST(ExerciseWalkGrade, LinksABaseCaseAsItsTurnIsGiven) {
+    const std::vector<HullVertex> records = recordsOf("0 0\n1 1\n2 0\n");  // a right turn: 0, 2, 1 by next
+    const std::vector<Move> left{Move{false, Answer::ofWord("left")}};
+    const Exercise given = run(records, ExerciseMode::walkGrade, left);
+    ASSERT_EQ(given.cycles.size(), 1u);
+    EXPECT_EQ(given.cycles[0], (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_FALSE(given.moves[0].matched);
+    const Exercise helped = run(records, ExerciseMode::walkHelp, left);
+    EXPECT_EQ(helped.cycles[0], (std::vector<int32_t>{0, 2, 1}));
+    const Exercise line = run(records, ExerciseMode::walkGrade, {Move{false, Answer::ofWord("line")}});
+    EXPECT_EQ(line.cycles[0], (std::vector<int32_t>{0, 1, 2}));
 }
 
 // In walk-help the program's move takes the wrong one's place.
