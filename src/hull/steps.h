@@ -44,6 +44,22 @@ inline constexpr uint16_t digitSides = [] {
     return mask;
 }();
 
+// The sides of the probes as the step of `Variant` takes them. Always
+// inlined: for the program's step it is tangentSides itself.
+template <StepVariant Variant>
+[[gnu::always_inline]] inline SideBits stepSides(const HullVertex* v, int32_t leftEnd, int32_t rightEnd, int32_t prev,
+                                                 int32_t next) {
+    if constexpr (Variant == StepVariant::noTolerance) {
+        // the smallest float above zero: a side counts as on the line only at zero
+        constexpr float none = std::numeric_limits<float>::denorm_min();
+        const HullVertex& l = v[leftEnd];
+        const HullVertex& r = v[rightEnd];
+        return sideBitsScalar(doubledArea(l, r, v[prev]), doubledArea(l, r, v[next]), none);
+    } else {
+        return tangentSides(v, leftEnd, rightEnd, prev, next);
+    }
+}
+
 // Always inlined, as the wrappers below are: each step's result decides the
 // next one's loads, and a call between them costs the search a quarter of
 // its speed.
@@ -55,19 +71,7 @@ template <TangentEnd End, StepVariant Variant = StepVariant::program, typename O
     const HullVertex& end = v[from];
     const int32_t prev = Variant == StepVariant::prevNextSwapped ? end.next : end.prev;
     const int32_t next = Variant == StepVariant::prevNextSwapped ? end.prev : end.next;
-    const int32_t lineFrom = left ? from : fixedEnd;
-    const int32_t lineTo = left ? fixedEnd : from;
-    const SideBits sides = [&] {
-        if constexpr (Variant == StepVariant::noTolerance) {
-            // the smallest float above zero: a side counts as on the line only at zero
-            constexpr float none = std::numeric_limits<float>::denorm_min();
-            const HullVertex& l = v[lineFrom];
-            const HullVertex& r = v[lineTo];
-            return sideBitsScalar(doubledArea(l, r, v[prev]), doubledArea(l, r, v[next]), none);
-        } else {
-            return tangentSides(v, lineFrom, lineTo, prev, next);
-        }
-    }();
+    const SideBits sides = stepSides<Variant>(v, left ? from : fixedEnd, left ? fixedEnd : from, prev, next);
     const StepRule rule = ruleFor(upper ? sides.above() : sides.below(), ~(sides.above() | sides.below()) & 3);
     // Branch-free where it can be: which rule applies is as good as random
     // where sides straddle the tolerance. The neighbours' x are those the
