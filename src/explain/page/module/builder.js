@@ -197,7 +197,7 @@ function hullviewModule(compiled, words = null) {
 
   // The exercise of `text`'s build in `mode` ('predict', 'walk-help' or
   // 'walk-grade') with the person's `moves` ({ answer } or { hint: true }
-  // each): the answer's JSON as bytes (docs/exercise.md), or why the page
+  // each): the answer's JSON text (docs/exercise.md), or why the page
   // cannot have it.
   function exercise(text, mode, moves, language = 0) {
     if (instance === null) instantiate();
@@ -213,7 +213,7 @@ function hullviewModule(compiled, words = null) {
       const e = instance.exports;
       speak(language);
       const built = e.hv_exercise(at, size, textBytes.length);
-      if (built === 0) json = answerBytes(e.hv_answer(), e.hv_answer_size());
+      if (built === 0) json = answer(e.hv_answer(), e.hv_answer_size());
       return built;
     });
     if (status === null || status === 2) return { tooLarge: outOfMemory() };
@@ -359,7 +359,7 @@ const HullviewBuilder = (() => {
     // { error } when the page cannot have it.
     exercise(text, mode, moves) {
       return run('exercise', [String(text), String(mode), Array.from(moves ?? []), HullviewLanguage.number]).then((result) => {
-        if (result.json) return JSON.parse(new TextDecoder().decode(result.json));
+        if (result.json) return JSON.parse(result.json);
         return { error: said(result.tooLarge) };
       });
     },

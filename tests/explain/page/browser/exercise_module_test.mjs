@@ -25,7 +25,7 @@ const languages = [[0, 'en'], [1, 'sr']];
 const answerOf = (text, mode, moves, language = 0) => {
   const result = module.exercise(text, mode, moves, language);
   assert.equal(result.tooLarge, undefined);
-  return new TextDecoder().decode(result.json);
+  return result.json;
 };
 
 function native(dir, text, mode, moves, language) {
