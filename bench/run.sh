@@ -9,7 +9,7 @@
 # with its measured value and whether it is met; then the page of
 # hullview-explain --html on 10^5 points in headless chromium: its open time
 # and time per step; its editor's drag; and the page on large files, each
-# with its targets. With BEFORE=CHECKOUT, last: the same programs built
+# with its targets; and the page's exercise call under node. With BEFORE=CHECKOUT, last: the same programs built
 # from another checkout (the commit before a change, say) timed against
 # these, taking turns: hullview's start-up, hullview-explain's account and
 # its pictures, the page's rebuild after an edit, and the page on large
@@ -246,6 +246,9 @@ node "$root/bench/page_zoom_bench.mjs" "$build" | sed 's/^/  /'
 echo
 echo "the page on large files, 10^3 to 10^6 points opened, stepped, typed into and edited (bench/page_large_bench.mjs):"
 node "$root/bench/page_large_bench.mjs" "$build" | sed 's/^/  /'
+echo
+echo "the page's exercise call, the build and the grading of every move (bench/exercise_bench.mjs):"
+node "$root/bench/exercise_bench.mjs" "$build" | sed 's/^/  /'
 
 [[ -n "${BEFORE:-}" ]] || exit 0
 before_root=$(cd "$BEFORE" && pwd)
