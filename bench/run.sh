@@ -9,7 +9,8 @@
 # with its measured value and whether it is met; then the page of
 # hullview-explain --html on 10^5 points in headless chromium: its open time
 # and time per step; its editor's drag; and the page on large files, each
-# with its targets; and the page's exercise call under node. With BEFORE=CHECKOUT, last: the same programs built
+# with its targets; and the page's exercise call under node. With
+# BEFORE=CHECKOUT, last: the same programs built
 # from another checkout (the commit before a change, say) timed against
 # these, taking turns: hullview's start-up, hullview-explain's account and
 # its pictures, the page's rebuild after an edit, and the page on large
