@@ -42,6 +42,11 @@ TEST(Grade, WritesATableWithCsv) {
               "file,points,mode,matched,total,first_wrong,hints\n"
               "square-predicted.json,4,predict,2,17,3,1\n"
               "uniform-walked.json,5,walk-grade,0,18,3,2\n");
+    // a name with a comma or a quote is quoted, as a spreadsheet reads it
+    TempDir dir;
+    fs::copy_file(attempts / "square-predicted.json", dir.path() / "group 2, \"A\".json");
+    const CommandResult quoted = grade({"--grade", "--csv", "group 2, \"A\".json"}, dir.path());
+    EXPECT_EQ(quoted.out, "file,points,mode,matched,total,first_wrong,hints\n\"group 2, \"\"A\"\".json\",4,predict,2,17,3,1\n");
 }
 
 TEST(Grade, SpeaksTheToolsLanguage) {
