@@ -108,6 +108,7 @@ TEST(Grade, SaysWhatAnAttemptLacks) {
         {R"("mode":"predict","points":"1 1 2 2"})", "it holds no \"moves\" list"},
         {R"("mode":"predict","points":"1 1 2 2","moves":[{"answer":[]},{"answer":{"x":1}}]})", "move 2 is not an answer"},
         {R"("mode":"predict","points":"1 1 2 2","moves":[{"answer":1.5}]})", "move 1 is not an answer"},
+        {R"("mode":"predict","points":"1 1 2 2","moves":[{"hint":false}]})", "move 1 is not an answer"},
         {R"("mode":"predict","points":"1 1 2 2","moves":[{"answer":4294967296}]})", "move 1 is not an answer"},
         {R"("mode":"predict","points":"1 1 2 2","moves":[{"answer":[2]}]})",
          "move 1: record 2 is not one of the records 0..1"},
