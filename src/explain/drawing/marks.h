@@ -10,8 +10,10 @@
 // The SVG writers take their attributes from these; the page's style sheet
 // for its marks is written from them (writeMarkStyles).
 
-// The colours, as 0xRRGGBB: the marks in the Okabe-Ito palette, told apart
-// by shape or dash as well.
+// The colours, as 0xRRGGBB: the marks in the hues of the Okabe-Ito palette,
+// told apart by shape or dash as well; darkened where the palette's own
+// stands less than 3:1 against the background (opacity included), so that
+// a reader with low vision sees every mark.
 namespace colors {
 inline constexpr unsigned frame = 0x264653;
 inline constexpr unsigned background = 0xfbf8ef;
@@ -20,12 +22,12 @@ inline constexpr unsigned record = 0x222222;
 inline constexpr unsigned number = 0x444444;
 inline constexpr unsigned ink = 0x1b1b1b;
 inline constexpr unsigned otherLinks = 0x8a8a8a;
-inline constexpr unsigned leftHalf = 0x0072b2;    // blue, solid
-inline constexpr unsigned rightHalf = 0xe69f00;   // orange, dashed
+inline constexpr unsigned leftHalf = 0x004c78;    // blue, solid
+inline constexpr unsigned rightHalf = 0x8c5400;   // orange, dashed
 inline constexpr unsigned upperWalk = 0x009e73;   // bluish green, solid
-inline constexpr unsigned lowerWalk = 0xcc79a7;   // reddish purple, dashed
+inline constexpr unsigned lowerWalk = 0xb8578f;   // reddish purple, dashed
 inline constexpr unsigned tangentEnd = 0xd55e00;  // vermillion: tangents, their ends as squares; an exact hull, dashed
-inline constexpr unsigned cutOff = 0x56b4e9;      // sky blue crosses
+inline constexpr unsigned cutOff = 0x2a86c0;      // sky blue crosses
 inline constexpr unsigned newCycle = 0x1b1b1b;      // near black, short dashes: none of the halves' colours
 inline constexpr unsigned hull = 0x000000;          // black, bold, its corners open dots
 inline constexpr unsigned missedCorner = 0xd55e00;  // vermillion rings
