@@ -385,6 +385,10 @@ const HullviewPage = (() => {
       if (steps > 0) kind = trn('{0}, its search cut off after {1} step', '{0}, its search cut off after {1} steps', steps, kind, steps);
       $('kind').textContent = kind;
       $('frame').textContent = tr('{0} of {1}', k + 1, frames.length);
+      // heard once a step, the count and the account together
+      const [count, account] = $('step-said').children;
+      count.textContent = $('frame').textContent;
+      account.textContent = data.texts[k];
       scrubber.value = String(k + 1);
       // scrolled last, once everything is written: one layout, not one per box
       consoleBox.scrollTop = consoleBox.scrollHeight;
@@ -620,22 +624,28 @@ const HullviewPage = (() => {
   let timer = null;
   const speed = $('speed');
   const play = $('play');
+  // Play is the page's motion: the frames replaced one by one. Where
+  // the reader asks for less motion it goes on at most a frame every two
+  // seconds, whatever the speed: each frame then stays long enough to be
+  // read as a still, and stepping by the keys stays as quick as ever.
+  const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+  const CALM_INTERVAL = 2000;
+  const playInterval = () => Math.max(1000 / Number(speed.value), lessMotion.matches ? CALM_INTERVAL : 0);
+  lessMotion.addEventListener('change', () => { if (timer !== null) playOn(); });
   function pause() {
     if (timer === null) return;
     clearInterval(timer);
     timer = null;
     play.setAttribute('aria-pressed', 'false');
-    play.textContent = tr('play');
   }
   function playOn() {
     if (shown.frame() >= shown.last) shown.go(0);
     play.setAttribute('aria-pressed', 'true');
-    play.textContent = tr('pause');
     if (timer !== null) clearInterval(timer);
     timer = setInterval(() => {
       if (shown.frame() >= shown.last) { pause(); return; }
       shown.go(shown.frame() + 1);
-    }, 1000 / Number(speed.value));
+    }, playInterval());
   }
   const toggle = () => (timer === null ? playOn() : pause());
   speed.addEventListener('input', () => {
@@ -688,10 +698,6 @@ const HullviewPage = (() => {
     const frame = fromHash();
     if (shown && frame !== null) shown.go(frame);
   });
-  // in another language: what this script says itself, now (after the
-  // layout's marks, which say "play"); the frames, in their new words and
-  // with the address, come with the build that follows (HullviewPoints)
-  document.addEventListener('language-changed', () => { play.textContent = timer === null ? tr('play') : tr('pause'); });
   // present mode turned on or off on the page: the address says so at once
   // (turned by the address, the frame it names comes with its hashchange)
   document.addEventListener('present-changed', ({ detail }) => { if (shown && !detail.fromAddress) writeAddress(shown.frame()); });
