@@ -110,7 +110,7 @@ const MARKS = [
 // pairs of marks told apart by colour, drawn side by side
 const APART = [['the current range', 'an open range', 3]];
 
-test('every mark stands out against what it is drawn on, and the current range against the open ones', async () => {
+test('every mark stands out against what it is drawn on, and the current range against the open ones', async (t) => {
   await withPage(ELEVEN, async (page) => {
     const seen = await page.evaluate((marks) => {
       const SVG = 'http://www.w3.org/2000/svg';
@@ -144,10 +144,12 @@ test('every mark stands out against what it is drawn on, and the current range a
     const low = [];
     for (const [what, , , , minimum] of MARKS) {
       const r = ratio(seen[what].drawn, seen[what].ground);
+      t.diagnostic(`${what}: ${r.toFixed(2)}`);
       if (r < minimum) low.push(`${what}: ${r.toFixed(2)} < ${minimum}`);
     }
     for (const [a, b, minimum] of APART) {
       const r = ratio(seen[a].drawn, seen[b].drawn);
+      t.diagnostic(`${a} against ${b}: ${r.toFixed(2)}`);
       if (r < minimum) low.push(`${a} against ${b}: ${r.toFixed(2)} < ${minimum}`);
     }
     assert.deepEqual(low, []);
