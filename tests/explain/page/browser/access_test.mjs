@@ -253,7 +253,7 @@ test('by keyboard alone every stop shows a ring of 3:1, the scrollable boxes amo
         stops.push(stop);
       }
       const ids = stops.map((s) => s.id);
-      for (const id of ['first', 'play', 'last', 'speed', 'scrubber', 'points', 'account', 'console']) assert.ok(ids.includes(id), `${width}x${height}: Tab never reaches #${id} (${ids.join(' ')})`);
+      for (const id of ['first', 'play', 'last', 'speed', 'scrubber', 'points', 'account', 'procedure', 'console']) assert.ok(ids.includes(id), `${width}x${height}: Tab never reaches #${id} (${ids.join(' ')})`);
       const faint = stops.filter((s) => s.style === 'none' || s.width < 2 || contrast(parseColor(s.color), parseColor(s.ground)) < 3)
         .map((s) => `${s.id}: ${s.style} ${s.width}px ${s.color} on ${s.ground}`);
       assert.deepEqual(faint, [], `${width}x${height}`);
