@@ -82,7 +82,7 @@ describe('axe-core finds nothing on the page of any example', { concurrency: 3 }
 // What a mark is drawn with, composited over what it is drawn on, against
 // that; each at least its minimum: 3 for a mark, 4.5 for text.
 const MARKS = [
-  // [what, the element drawn (made in `within` with these classes), its paint, drawn on, minimum]
+  // [what, the element drawn (made in `within` with these classes), its paint, drawn on (a box, or a mark above), minimum]
   ['left half', 'path.cycle.left', 'stroke', 'picture', 3],
   ['right half', 'path.cycle.right', 'stroke', 'picture', 3],
   ['other links', 'path.cycle', 'stroke', 'picture', 3],
@@ -106,9 +106,16 @@ const MARKS = [
   ['a record', 'path.records', 'fill', 'picture', 3],
   ['a record number', 'text', 'fill', 'picture', 4.5, '.labels'],
   ['the selected point', 'circle.editor-selected', 'fill', 'picture', 3],
-  ['a range in the recursion', 'rect', 'stroke', 'recursion', 3, '#recursion'],
-  ['an open range', 'rect.open', 'fill', 'recursion', 3, '#recursion'],
+  // the recursion map: a range and an open one told from the white by their
+  // edges (an open one's fill by the current one's, below); the numbers on each fill
+  ['the edge of a range', 'rect', 'stroke', 'recursion', 3, '#recursion'],
+  ['the edge of an open range', 'rect.open', 'stroke', 'recursion', 3, '#recursion'],
   ['the current range', 'rect.current', 'fill', 'recursion', 3, '#recursion'],
+  ['a range', 'rect', 'fill', 'recursion', 1, '#recursion'],
+  ['an open range', 'rect.open', 'fill', 'recursion', 1, '#recursion'],
+  ['a number on a range', 'text', 'fill', 'a range', 4.5, '#recursion'],
+  ['a number on an open range', 'text', 'fill', 'an open range', 4.5, '#recursion'],
+  ['a number on the current range', 'text', 'fill', 'the current range', 4.5, '#recursion'],
 ];
 // pairs of marks told apart by colour, drawn side by side
 const APART = [['the current range', 'an open range', 3]];
@@ -134,7 +141,8 @@ test('every mark stands out against what it is drawn on, and the current range a
         alpha *= Number(style[`${paint}Opacity`]);
         for (let e = element; e; e = e.parentElement) alpha *= Number(getComputedStyle(e).opacity);
         element.remove();
-        const ground = grounds[on];
+        // on a box's background, or on a mark made before it
+        const ground = grounds[on] ?? result[on].drawn;
         result[what] = { drawn: rgb.map((c, k) => c * alpha + ground[k] * (1 - alpha)), ground };
       }
       return result;
@@ -181,7 +189,8 @@ for (const [language, column] of [['en', 1], ['sr', 2]]) {
       const names = [];
       for (const row of NAMES) names.push([row[0], (await named(page, `#${row[0]}`)).name]);
       assert.deepEqual(names, NAMES.map((row) => [row[0], row[column]]));
-      const shows = await page.$$eval('.controls button', (buttons) => buttons.map((b) => [b.id, b.textContent.trim()]));
+      const shows = await page.$$eval('.controls button', (buttons, ids) => buttons.filter((b) => ids.includes(b.id)).map((b) => [b.id, b.textContent.trim()]),
+        NAMES.map(([id]) => id));
       for (const [id, text] of shows) assert.ok(names.find(([b]) => b === id)[1].includes(text.replace(/[^\p{L}]+/gu, ' ').trim()), `${id} shows ${text}`);
     }, { hash: `#lang=${language}` });
   });
