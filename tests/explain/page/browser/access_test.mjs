@@ -209,7 +209,8 @@ for (const [language, column] of [['en', 1], ['sr', 2]]) {
 test('a step is announced once: its count and its account, in the one polite live region that changes', async () => {
   await withPage(ELEVEN, async (page) => {
     const live = () => page.evaluate(() => [...document.querySelectorAll('[aria-live], [role="status"], [role="log"], [role="alert"]')]
-      .filter((e) => e.getAttribute('aria-live') !== 'off')
+      // a region not rendered is not heard
+      .filter((e) => e.getAttribute('aria-live') !== 'off' && e.checkVisibility())
       .map((e) => ({
         id: e.id,
         polite: e.getAttribute('aria-live') === 'polite' || (!e.hasAttribute('aria-live') && e.getAttribute('role') === 'status'),
@@ -217,12 +218,13 @@ test('a step is announced once: its count and its account, in the one polite liv
       })));
     const total = await frameCount(page);
     for (const [how, step, frame] of [['the arrow key', () => page.keyboard.press('ArrowRight'), 2], ['the button', () => page.click('#forward'), 3],
-      ['End', () => page.keyboard.press('End'), total], ['Home', () => page.keyboard.press('Home'), 1]]) {
+      ['End', () => page.keyboard.press('End'), total], ['Home', () => page.keyboard.press('Home'), 1],
+      ['the arrow key in present mode', async () => { await page.keyboard.press('p'); await page.keyboard.press('ArrowRight'); }, 2]]) {
       const before = await live();
       await step();
       await page.waitForFunction((n) => document.getElementById('frame').textContent.startsWith(`${n} of`), {}, frame);
       const after = await live();
-      const changed = after.filter((region, k) => region.text !== before[k].text);
+      const changed = after.filter((region) => region.text !== before.find(({ id }) => id === region.id)?.text);
       assert.equal(changed.length, 1, `${how}: changed ${changed.map((r) => r.id).join(', ')}`);
       const [{ polite, text }] = changed;
       assert.ok(polite, how);
