@@ -1,6 +1,7 @@
 // The page of hullview-explain --html for every reader, in headless
 // chromium: axe-core's WCAG 2.0, 2.1 and 2.2 A and AA rules and its best
-// practices on the page of every example, at three sizes and three frames;
+// practices on the page of every example, at three sizes and three frames
+// and in present mode;
 // the contrast of the marks axe does not look at, from their computed
 // colours; the controls' names and states; one announcement per step; a
 // focus ring on every stop of the keyboard; play under reduced motion.
@@ -72,6 +73,14 @@ describe('axe-core finds nothing on the page of any example', { concurrency: 3 }
             await goTo(page, n);
             for (const line of await axeViolations(page)) found.push(`${width}x${height}, frame ${n}: ${line}`);
           }
+        }
+        // and in present mode, at the middle frame
+        await goTo(page, Math.ceil(total / 2));
+        await page.keyboard.press('p');
+        await page.waitForFunction(() => document.documentElement.classList.contains('present'));
+        for (const [width, height] of SIZES) {
+          await page.setViewport({ width, height });
+          for (const line of await axeViolations(page)) found.push(`${width}x${height}, present mode: ${line}`);
         }
         assert.deepEqual(found, []);
       });
