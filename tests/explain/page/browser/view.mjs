@@ -34,3 +34,22 @@ export async function labelled(page, n) {
   await page.waitForFunction((n) => document.getElementById('frame').textContent.startsWith(`${n} of`) &&
     document.querySelector('#picture svg.names .labels').dataset.frame === String(n), { timeout: 20000 }, n);
 }
+
+// Waits until the plane's (x, y) is drawn within half a pixel of the client
+// position (cx, cy): where a drag let go, once all its moves are drawn
+// (the first of them changes the view already); gives how far it is.
+export async function drawnAt(page, [x, y], [cx, cy]) {
+  try {
+    await page.waitForFunction((x, y, cx, cy) => {
+      const view = HullviewPage.view();
+      const box = document.querySelector('#picture svg.moving').getBoundingClientRect();
+      const px = box.left + (HullviewPage.pictureX(view, x) / view.width) * box.width;
+      const py = box.top + (HullviewPage.pictureY(view, y) / view.height) * box.height;
+      return Math.hypot(px - cx, py - cy) < 0.5;
+    }, { timeout: 10000 }, x, y, cx, cy);
+  } catch {
+    // not there: the assertion that follows says where it is
+  }
+  const [qx, qy] = await clientOf(page, x, y);
+  return [qx - cx, qy - cy];
+}

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { programs, scratch, makePage, launch, open } from './support.mjs';
-import { viewOf, clientOf, planeOf, nextView } from './view.mjs';
+import { viewOf, clientOf, planeOf, nextView, drawnAt } from './view.mjs';
 
 const [buildDir, sourceDir] = process.argv.slice(2);
 const tools = programs(buildDir);
@@ -41,9 +41,9 @@ test('zoom and pan in firefox', async () => {
     await page.mouse.down();
     await page.mouse.move(ex + 50, ey + 30, { steps: 5 });
     await page.mouse.up();
-    const panned = await nextView(page, zoomed);
-    const [qx, qy] = await clientOf(page, px, py);
-    assert.ok(Math.hypot(qx - ex - 50, qy - ey - 30) < 0.5, `the plane under the press moved by ${qx - ex},${qy - ey}`);
+    const [dx, dy] = await drawnAt(page, [px, py], [ex + 50, ey + 30]);
+    assert.ok(Math.hypot(dx, dy) < 0.5, `the plane under the press is ${dx},${dy} from where it let go`);
+    const panned = await viewOf(page);
     assert.equal(await page.$eval('#points', (area) => area.value), koord, 'a pan adds no point');
     await page.keyboard.press('w');
     assert.equal((await nextView(page, panned)).scale, plane.scale);

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { programs, scratch, makePage, points, launch, open } from './support.mjs';
-import { viewOf, clientOf, planeOf, nextView, labelled } from './view.mjs';
+import { viewOf, clientOf, planeOf, nextView, drawnAt, labelled } from './view.mjs';
 
 const [buildDir, sourceDir] = process.argv.slice(2);
 const tools = programs(buildDir);
@@ -187,9 +187,9 @@ test('a drag of empty space pans, a click still adds, a point moves in the zoome
   await page.mouse.down();
   await page.mouse.move(ex + 60, ey + 40, { steps: 6 });
   await page.mouse.up();
-  const panned = await nextView(page, zoomed);
-  const [qx, qy] = await clientOf(page, px, py);
-  assert.ok(Math.hypot(qx - ex - 60, qy - ey - 40) < 0.5, `the plane under the press is at ${qx - ex},${qy - ey} from it`);
+  const [dx, dy] = await drawnAt(page, [px, py], [ex + 60, ey + 40]);
+  assert.ok(Math.hypot(dx, dy) < 0.5, `the plane under the press is ${dx},${dy} from where it let go`);
+  const panned = await viewOf(page);
   assert.equal(panned.scale, zoomed.scale);
   assert.equal(await text(), koord, 'a pan adds no point');
   // a press that moves less than the click slop is a click, and adds the point under it
