@@ -395,7 +395,7 @@ const HullviewPage = (() => {
       if (markedLine && !seen) showInProcedure(markedLine);
     }
     function go(k, { seen = false } = {}) {
-      const target = Math.max(0, Math.min(last, k));
+      const target = Math.max(0, Math.min(last, held ?? last, k));
       if (target === current) return;
       current = target;
       render(current, seen);
@@ -615,12 +615,20 @@ const HullviewPage = (() => {
   // (present.js) and the language once it was chosen on the page or by the
   // address, and holds a link's points while they are shown (share.js).
   function writeAddress(frame) {
-    const hash = `#frame=${frame + 1}${HullviewPresent.addressPart}${HullviewLanguage.addressPart}${HullviewShare.addressPart}`;
+    const hash = `#frame=${frame + 1}${HullviewPresent.addressPart}${HullviewLanguage.addressPart}${HullviewShare.addressPart}${HullviewModes.addressPart}`;
     if (location.hash !== hash) history.replaceState(null, '', hash);
   }
 
   // ---- stepping: keys, buttons, the scrubber, play, the address; wired once, for whatever is shown ----
   let shown = null;
+  // the last frame stepping may show, or null for all: a question of the
+  // modes (modes.js) holds the page before the frame of its answer; at
+  // first, in a mode that asks, at the first frame until it has asked
+  let held = HullviewModes.asks ? 0 : null;
+  function hold(k) {
+    held = k;
+    if (shown && k !== null && shown.frame() > k) shown.go(k);
+  }
   let timer = null;
   const speed = $('speed');
   const play = $('play');
@@ -643,7 +651,7 @@ const HullviewPage = (() => {
     play.setAttribute('aria-pressed', 'true');
     if (timer !== null) clearInterval(timer);
     timer = setInterval(() => {
-      if (shown.frame() >= shown.last) { pause(); return; }
+      if (shown.frame() >= Math.min(shown.last, held ?? shown.last)) { pause(); return; }
       shown.go(shown.frame() + 1);
     }, playInterval());
   }
@@ -841,7 +849,9 @@ const HullviewPage = (() => {
     return shown;
   }
 
-  return { show: showData, Refused, pictureX, pictureY, planeX, planeY, pan, view: () => shown?.view() ?? null };
+  return { show: showData, Refused, pictureX, pictureY, planeX, planeY, pan, view: () => shown?.view() ?? null,
+    hold, go: (k) => shown?.go(k), frame: () => shown?.frame() ?? null, recordAt: (x, y) => shown?.recordAt(x, y) ?? -1,
+    address: () => { if (shown) writeAddress(shown.frame()); } };
 })();
 
 // The text of the points. Chromium lays out every line of a text box at

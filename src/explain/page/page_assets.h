@@ -3,8 +3,8 @@
 #include <cstddef>
 
 // The page's layout, style and scripts: src/explain/page/page.html,
-// page.css, language.js, builder.js, present.js, page.js, editor.js and
-// share.js, the WebAssembly module of src/explain/page/module and the
+// page.css, language.js, builder.js, present.js, modes.js, page.js,
+// editor.js and share.js, the WebAssembly module of src/explain/page/module and the
 // message catalogue as JSON (src/language), built into the program (see
 // cmake/embed_files.cmake).
 namespace page_assets {
@@ -20,6 +20,8 @@ extern const char module[];
 extern const std::size_t moduleSize;
 extern const char editor[];
 extern const std::size_t editorSize;
+extern const char modes[];
+extern const std::size_t modesSize;
 extern const char share[];
 extern const std::size_t shareSize;
 extern const char present[];

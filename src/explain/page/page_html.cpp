@@ -71,6 +71,8 @@ void writePage(TextOut& out, const std::string& title, std::string_view koord, s
             out << std::string_view(page_assets::share, page_assets::shareSize);
         } else if (name == "editor") {
             out << std::string_view(page_assets::editor, page_assets::editorSize);
+        } else if (name == "modes") {
+            out << std::string_view(page_assets::modes, page_assets::modesSize);
         } else if (name == "present") {
             out << std::string_view(page_assets::present, page_assets::presentSize);
         } else if (name == "language_js") {
