@@ -9,7 +9,8 @@
 # with its measured value and whether it is met; then the page of
 # hullview-explain --html on 10^5 points in headless chromium: its open time
 # and time per step; its editor's drag; and the page on large files, each
-# with its targets; and the page's exercise call under node. With
+# with its targets; a step of each of the page's modes on 10^3; and the
+# page's exercise call under node. With
 # BEFORE=CHECKOUT, last: the same programs built
 # from another checkout (the commit before a change, say) timed against
 # these, taking turns: hullview's start-up, hullview-explain's account and
@@ -241,6 +242,9 @@ node "$root/bench/page_bench.mjs" "$build" 100000 300 | sed 's/^/  /'
 echo
 echo "the page's editor, a point dragged (bench/editor_drag_bench.mjs):"
 node "$root/bench/editor_drag_bench.mjs" "$build" | sed 's/^/  /'
+echo
+echo "the page's modes, a step of each on 10^3 points (bench/modes_bench.mjs):"
+node "$root/bench/modes_bench.mjs" "$build" 1000 200 | sed 's/^/  /'
 echo
 echo "the page's picture zoomed and panned (bench/page_zoom_bench.mjs):"
 node "$root/bench/page_zoom_bench.mjs" "$build" | sed 's/^/  /'

@@ -6,7 +6,8 @@
 # examples/eleven-points with --html and takes a screenshot of one step of
 # it in headless chromium, docs/explain-page.png, of the same step in
 # Serbian, docs/explain-page-sr.png, and of the same step in present mode
-# at 1024x768, docs/explain-present.png. Needs rsvg-convert
+# at 1024x768, docs/explain-present.png; and of its modes Predict and
+# Walk, docs/explain-page-predict.png and docs/explain-page-walk.png. Needs rsvg-convert
 # (librsvg2-bin), chromium and node (scripts/install-deps.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,4 +30,8 @@ node scripts/page-screenshot.mjs "$pictures/page.html" 31 docs/explain-present.p
 # the same step in Serbian, for the README's section in Serbian
 build/src/explain/hullview-explain examples/eleven-points/koord.txt --lang sr --html "$pictures/strana.html" >/dev/null
 node scripts/page-screenshot.mjs "$pictures/strana.html" 31 docs/explain-page-sr.png
-echo "wrote docs/explain-worked-join.png, docs/explain-worked-join-outline.png, docs/explain-page.png, docs/explain-page-sr.png and docs/explain-present.png"
+# the modes: Predict and Walk on the worked join
+build/src/explain/hullview-explain examples/worked-join/koord.txt --html "$pictures/modes.html" >/dev/null
+node scripts/page-modes-screenshot.mjs "$pictures/modes.html" predict docs/explain-page-predict.png
+node scripts/page-modes-screenshot.mjs "$pictures/modes.html" walk docs/explain-page-walk.png
+echo "wrote docs/explain-worked-join.png, docs/explain-worked-join-outline.png, docs/explain-page.png, docs/explain-page-sr.png, docs/explain-present.png, docs/explain-page-predict.png and docs/explain-page-walk.png"
