@@ -257,3 +257,22 @@ test('the keyboard alone walks a join, its focus seen at every control', async (
   assert.equal(await p.score(), allRight(moves));
   await p.close();
 });
+
+test('in present mode the question is the caption, under the picture, its choices with it', async () => {
+  const p = await opened(example('eleven-points'), '#mode=predict&present');
+  const { page } = p;
+  await page.setViewport({ width: 1024, height: 768 });
+  await questionAfter(page, -1);
+  const laid = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    const choice = document.querySelector('#question-choices button').getBoundingClientRect();
+    return {
+      present: document.documentElement.classList.contains('present'),
+      asked: box('question-text').height > 0 && box('question-text').top >= box('picture').bottom,
+      choiceSeen: choice.height > 0 && choice.bottom <= window.innerHeight,
+      account: getComputedStyle(document.getElementById('account')).visibility,
+    };
+  });
+  assert.deepEqual(laid, { present: true, asked: true, choiceSeen: true, account: 'hidden' });
+  await p.close();
+});
