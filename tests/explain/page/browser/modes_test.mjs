@@ -145,6 +145,8 @@ for (const [width, height] of [[1400, 900], [512, 384], [390, 844]]) {
     await p.page.setViewport({ width, height });
     await watch.page.setViewport({ width, height });
     const { page, data } = p;
+    // the page asked in front: a page behind another waits for its frames
+    await page.bringToFront();
     let q = await questionAfter(page, -1);
     for (let asked = 0; q && asked < 24; ++asked) {
       for (const key of ['End', 'ArrowRight', 'PageDown', ' ']) {
