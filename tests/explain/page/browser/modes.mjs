@@ -3,7 +3,8 @@
 // natively (page_build_tool), and a student who makes them through the
 // page: its buttons, its record field, its keys.
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 
 // The PageData of `koord` as the native build writes it, with each frame's
@@ -127,4 +128,19 @@ export async function walkThrough(page, data, { upTo = Infinity } = {}) {
     q = await questionAfter(page, q.index);
   }
   return made;
+}
+
+// Every violation axe-core finds on the page as it stands (the WCAG 2.x A
+// and AA rules and its best practices), a line each.
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+export async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ content: axeSource });
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+      resultTypes: ['violations'],
+    });
+    return result.violations.map((v) => `${v.id} (${v.impact}) on ${v.nodes.map((n) => n.target.join(' ')).join('; ')}`);
+  });
+  return violations;
 }

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { programs, scratch, makePage, points, launch, open } from './support.mjs';
-import { callWalk, forgetAttempts, nativeBuild, programAnswer, programAnswers, questionAfter, give, walkThrough } from './modes.mjs';
+import { axeViolations, callWalk, forgetAttempts, nativeBuild, programAnswer, programAnswers, questionAfter, give, walkThrough } from './modes.mjs';
 
 const [buildDir, sourceDir] = process.argv.slice(2);
 const tools = programs(buildDir);
@@ -277,4 +277,31 @@ test('in present mode the question is the caption, under the picture, its choice
   });
   assert.deepEqual(laid, { present: true, asked: true, choiceSeen: true, account: 'hidden' });
   await p.close();
+});
+
+test('axe-core finds nothing in Predict with a verdict, nor in Walk graded, at three sizes', async () => {
+  const found = [];
+  for (const [width, height] of [[1400, 900], [512, 384], [390, 844]]) {
+    const p = await opened(example('worked-join'), '#mode=predict');
+    const { page, data } = p;
+    await page.setViewport({ width, height });
+    let q = await questionAfter(page, -1);
+    // one right, then the first choice, right or not
+    await give(page, programAnswer(data, q.kind, q.frame));
+    q = await questionAfter(page, q.index);
+    await page.click('#question-choices button');
+    q = await questionAfter(page, q.index);
+    for (const line of await axeViolations(page)) found.push(`${width}x${height}, Predict: ${line}`);
+    await page.keyboard.press('3');
+    await walkGraded(page);
+    q = await questionAfter(page, -1);
+    await page.click('#hint');
+    q = await questionAfter(page, q.index);
+    await page.click('#question-choices button');
+    await questionAfter(page, q.index);
+    await page.click('#grade-walk');
+    for (const line of await axeViolations(page)) found.push(`${width}x${height}, Walk graded: ${line}`);
+    await p.close();
+  }
+  assert.deepEqual(found, []);
 });
