@@ -3,12 +3,13 @@
 // (exercise_tool, which reads an attempt file as --grade does): the same
 // answer, byte for byte, in English and in Serbian, for seeded attempts in
 // every mode on the examples and seeded texts; moves that have no wire
-// form are refused with their place.
+// form are refused with their place; and hullview-explain --grade scores
+// seeded attempt files as the call does.
 //   node exercise_module_test.mjs BUILD_DIR SOURCE_DIR
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { scratch, seeded } from './support.mjs';
 import { randomTexts } from './texts.mjs';
@@ -90,6 +91,41 @@ for (const [group, texts, seed] of groups) {
     }
   });
 }
+
+// What the page's call says of each attempt, the tool's --grade says of its
+// file: the same moves matched of the same total, first wrong move and hints.
+test(`--grade scores 100 seeded attempts as the page's call does, seed ${freshSeed}`, () => {
+  const explain = resolve(buildDir, 'src/explain/hullview-explain');
+  const random = seeded(freshSeed ^ 0x5bd1e995);
+  const texts = [...examples, ...randomTexts(freshSeed, 3)];
+  const own = new Map();  // text -> [the program's answers, records]
+  const work = scratch();
+  try {
+    const expected = [];
+    while (expected.length < 100) {
+      const k = expected.length;
+      const [, text] = texts[k % texts.length];
+      if (!own.has(text)) {
+        const questions = JSON.parse(answerOf(text, 'predict', [])).questions;
+        own.set(text, [JSON.parse(answerOf(text, 'predict', Array(questions).fill({ hint: true }))).moves.map((m) => m.given),
+          module.build(text).read.pairs]);
+      }
+      const mode = modes[k % modes.length];
+      const moves = attempt(random, ...own.get(text));
+      const answer = JSON.parse(answerOf(text, mode, moves));
+      if (answer.error !== undefined) continue;  // a move the page would not have taken
+      const { matched, total, firstWrong, hints } = answer.grade;
+      writeFileSync(join(work.dir, `attempt-${k}.json`), JSON.stringify({ format: 'hullview-attempt 1', points: text, mode, moves }));
+      expected.push(`attempt-${k}.json,${mode},${matched},${total},${firstWrong === null ? '' : firstWrong.index + 1},${hints}`);
+    }
+    const run = spawnSync(explain, ['--grade', '--csv', ...expected.map((row) => row.split(',')[0])], { cwd: work.dir, encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    const rows = run.stdout.trimEnd().split('\n').slice(1).map((row) => row.split(',').filter((_, k) => k !== 1).join(','));
+    assert.deepEqual(rows, expected);
+  } finally {
+    work.remove();
+  }
+});
 
 test('moves with no wire form are refused with their place, words of any bytes are not', () => {
   const square = '0 0\n4 0\n4 4\n0 4\n';
