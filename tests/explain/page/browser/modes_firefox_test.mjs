@@ -1,6 +1,6 @@
 // The page's modes in firefox-esr: a student who makes the program's own
 // moves (from the native build's frames) scores every one on every example,
-// in Predict (and on three graded at the end of a Walk), and on 40 seeded
+// in Predict (and on three graded at the end of a Walk), and on 200 seeded
 // sets; a press on the picture chooses a record; an open question holds
 // the page.
 //   node modes_firefox_test.mjs BUILD_DIR SOURCE_DIR
@@ -57,13 +57,13 @@ test('in firefox a student making the program\'s moves scores every one, on ever
   }
 });
 
-test('in firefox every move of the program\'s matches on 40 seeded sets', async () => {
+test('in firefox every move of the program\'s matches on 200 seeded sets', async () => {
   const seed0 = Math.floor(Math.random() * 1e6);
   console.log(`# seeded sets from seed ${seed0}`);
   const p = await opened(example('square'));
   const work = scratch();
   try {
-    for (let k = 0; k < 40; ++k) {
+    for (let k = 0; k < 200; ++k) {
       const seed = seed0 + k;
       const koord = points(tools.points, 'uniform', 8 + (seed % 33), seed);
       const data = nativeBuild(buildDir, work.dir, koord);
