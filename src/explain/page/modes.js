@@ -140,23 +140,23 @@ const HullviewModes = (() => {
     const state = mode === 'walk' ? attempt?.response?.state : null;
     const q = attempt?.response?.open;
     if (state) {
+      // in a join, the half through its lo is the left one, through its hi the right
+      const [lo, hi] = q?.range ?? [-1, -1];
       for (const cycle of state.cycles) {
         const corners = cycle.filter(drawn).map((i) => `${px(i).toFixed(2)},${py(i).toFixed(2)}`);
-        if (corners.length) mark('path', { d: `M${corners.join('L')}Z`, class: 'cycle' });
+        const half = cycle.includes(lo) ? ' left' : cycle.includes(hi) ? ' right' : '';
+        if (corners.length) mark('path', { d: `M${corners.join('L')}Z`, class: `cycle${half}` });
       }
       const [ul, ur, ll, lr] = state.ends ?? [-1, -1, -1, -1];
       for (const [a, b, name] of [[ul, ur, 'tangent upper'], [ll, lr, 'tangent lower']])
         if (drawn(a) && drawn(b)) mark('line', { x1: px(a), y1: py(a), x2: px(b), y2: py(b), class: name });
     }
     if (state && q?.kind === 'step') {
-      const at = (i, d) => { if (drawn(i)) mark('path', { d: d(px(i), py(i)), class: '' }); };
+      const at = (i, name, d) => { if (drawn(i)) mark('path', { d: d(px(i), py(i)), class: name }); };
       if (drawn(q.from)) mark('circle', { cx: px(q.from), cy: py(q.from), r: 8, class: 'moving-end' });
-      at(q.fixed, (x, y) => `M${x},${y - 7}L${x + 7},${y}L${x},${y + 7}L${x - 7},${y}z`);
-      layer.lastChild?.setAttribute('class', 'fixed-end');
-      at(q.prev, (x, y) => `M${x},${y - 9}L${x + 8},${y + 5}L${x - 8},${y + 5}z`);
-      layer.lastChild?.setAttribute('class', 'prev-mark');
-      at(q.next, (x, y) => `M${x - 6},${y - 6}h12v12h-12z`);
-      layer.lastChild?.setAttribute('class', 'next-mark');
+      at(q.fixed, 'fixed-end', (x, y) => `M${x},${y - 7}L${x + 7},${y}L${x},${y + 7}L${x - 7},${y}z`);
+      at(q.prev, 'prev-mark', (x, y) => `M${x},${y - 9}L${x + 8},${y + 5}L${x - 8},${y + 5}z`);
+      at(q.next, 'next-mark', (x, y) => `M${x - 6},${y - 6}h12v12h-12z`);
     }
     for (const i of choosesRecords(q) ? chosenRecords() : []) {
       if (drawn(i)) mark('circle', { cx: px(i), cy: py(i), r: 7, class: 'mode-chosen' });

@@ -227,6 +227,27 @@ test('a tailored set walked is named by its seed in the address, and is the poin
   await p.close();
 });
 
+test('in Walk a join\'s halves are drawn as the halves: the cycle through its lo the left, through its hi the right', async () => {
+  const p = await opened(example('eleven-points'), '#mode=walk');
+  const { page, data } = p;
+  let q = await questionAfter(page, -1);
+  let joins = 0;
+  while (q) {
+    if (q.kind === 'step') {
+      // the join's records, from the native frame of the question's answer
+      const range = data.ranges[data.parsed[q.frame].range];
+      const [lo, hi] = ['lo', 'hi'].map((name) => range[data.format.range.indexOf(name)]);
+      const drawn = await page.$$eval('svg.mode-marks path.cycle', (paths) => paths.map((path) => path.getAttribute('class')));
+      assert.deepEqual(drawn.filter((name) => name !== 'cycle').sort(), ['cycle left', 'cycle right'], `question ${q.index}, records ${lo}..${hi}`);
+      ++joins;
+    }
+    await give(page, programAnswer(data, q.kind, q.frame));
+    q = await questionAfter(page, q.index);
+  }
+  assert.ok(joins > 0);
+  await p.close();
+});
+
 test('the keyboard alone walks a join, its focus seen at every control', async () => {
   const p = await opened(example('square'));
   const { page, data } = p;
