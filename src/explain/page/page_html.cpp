@@ -40,6 +40,19 @@ void writeScriptJson(TextOut& out, std::string_view json) {
     out << json;
 }
 
+// The style sheet and the scripts, each written into its {{name}} as it is.
+const std::string_view* copiedAsset(std::string_view name) {
+    using namespace page_assets;
+    static const std::pair<std::string_view, std::string_view> assets[] = {
+        {"style", {css, cssSize}},           {"builder", {builder, builderSize}}, {"script", {js, jsSize}},
+        {"share", {share, shareSize}},       {"editor", {editor, editorSize}},    {"modes", {modes, modesSize}},
+        {"present", {present, presentSize}}, {"language_js", {languageJs, languageJsSize}},
+    };
+    for (const auto& [key, text] : assets)
+        if (key == name) return &text;
+    return nullptr;
+}
+
 }  // namespace
 
 bool pageHasModule() { return page_assets::moduleSize > 0; }
@@ -61,22 +74,8 @@ void writePage(TextOut& out, const std::string& title, std::string_view koord, s
             writeHtmlEscaped(out, title);
         } else if (name == "marks") {
             writeMarkStyles(out);
-        } else if (name == "style") {
-            out << std::string_view(page_assets::css, page_assets::cssSize);
-        } else if (name == "builder") {
-            out << std::string_view(page_assets::builder, page_assets::builderSize);
-        } else if (name == "script") {
-            out << std::string_view(page_assets::js, page_assets::jsSize);
-        } else if (name == "share") {
-            out << std::string_view(page_assets::share, page_assets::shareSize);
-        } else if (name == "editor") {
-            out << std::string_view(page_assets::editor, page_assets::editorSize);
-        } else if (name == "modes") {
-            out << std::string_view(page_assets::modes, page_assets::modesSize);
-        } else if (name == "present") {
-            out << std::string_view(page_assets::present, page_assets::presentSize);
-        } else if (name == "language_js") {
-            out << std::string_view(page_assets::languageJs, page_assets::languageJsSize);
+        } else if (const std::string_view* asset = copiedAsset(name)) {
+            out << *asset;
         } else if (name == "catalogue") {
             writeScriptJson(out, std::string_view(page_assets::catalogue, page_assets::catalogueSize));
         } else if (name == "language") {

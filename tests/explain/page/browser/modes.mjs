@@ -2,6 +2,7 @@
 // program's own moves, worked out from the frames the page's build writes
 // natively (page_build_tool), and a student who makes them through the
 // page: its buttons, its record field, its keys.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -82,6 +83,22 @@ export async function callWalk(koord, mode, answers) {
     const answer = await HullviewBuilder.exercise(koord, mode, moves);
     if (answer.error !== undefined || !answer.open) return { answer, moves: moves.length };
     moves.push({ answer: answers[`${answer.open.kind}:${answer.open.frame}`] });
+  }
+}
+
+// The program's own moves on `count` seeded sets of 8 to 40 uniform points
+// (from a fresh seed, printed), each walked in `page` in `mode` by the
+// module's call: every one matches, and the walk asks all its questions.
+export async function walkSeededSets(page, { buildDir, pointsTool, dir }, mode, count) {
+  const seed0 = Math.floor(Math.random() * 1e6);
+  console.log(`# seeded sets from seed ${seed0}`);
+  for (let k = 0; k < count; ++k) {
+    const seed = seed0 + k;
+    const koord = execFileSync(pointsTool, ['uniform', String(8 + (seed % 33)), String(seed)], { encoding: 'latin1' });
+    const data = nativeBuild(buildDir, dir, koord);
+    const { answer, moves } = await page.evaluate(callWalk, koord, mode, programAnswers(data));
+    assert.equal(answer.error, undefined, `seed ${seed}: ${answer.error}`);
+    assert.deepEqual([answer.grade.matched, answer.grade.total, answer.grade.firstWrong, moves], [moves, moves, null, answer.questions], `seed ${seed}`);
   }
 }
 

@@ -8,8 +8,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { programs, scratch, makePage, points, launch, open } from './support.mjs';
-import { callWalk, forgetAttempts, nativeBuild, programAnswer, programAnswers, questionAfter, walkThrough } from './modes.mjs';
+import { programs, scratch, makePage, launch, open } from './support.mjs';
+import { forgetAttempts, nativeBuild, programAnswer, questionAfter, walkSeededSets, walkThrough } from './modes.mjs';
 
 const [buildDir, sourceDir] = process.argv.slice(2);
 const tools = programs(buildDir);
@@ -58,19 +58,10 @@ test('in firefox a student making the program\'s moves scores every one, on ever
 });
 
 test('in firefox every move of the program\'s matches on 200 seeded sets', async () => {
-  const seed0 = Math.floor(Math.random() * 1e6);
-  console.log(`# seeded sets from seed ${seed0}`);
   const p = await opened(example('square'));
   const work = scratch();
   try {
-    for (let k = 0; k < 200; ++k) {
-      const seed = seed0 + k;
-      const koord = points(tools.points, 'uniform', 8 + (seed % 33), seed);
-      const data = nativeBuild(buildDir, work.dir, koord);
-      const { answer, moves } = await p.page.evaluate(callWalk, koord, 'walk-help', programAnswers(data));
-      assert.equal(answer.error, undefined, `seed ${seed}: ${answer.error}`);
-      assert.deepEqual([answer.grade.matched, answer.grade.total, answer.grade.firstWrong, moves], [moves, moves, null, answer.questions], `seed ${seed}`);
-    }
+    await walkSeededSets(p.page, { buildDir, pointsTool: tools.points, dir: work.dir }, 'walk-help', 200);
   } finally {
     work.remove();
   }

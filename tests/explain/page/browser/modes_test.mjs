@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { programs, scratch, makePage, points, launch, open } from './support.mjs';
-import { axeViolations, callWalk, forgetAttempts, nativeBuild, programAnswer, programAnswers, questionAfter, give, walkThrough } from './modes.mjs';
+import { axeViolations, forgetAttempts, nativeBuild, programAnswer, questionAfter, walkSeededSets, give, walkThrough } from './modes.mjs';
 
 const [buildDir, sourceDir] = process.argv.slice(2);
 const tools = programs(buildDir);
@@ -69,19 +69,10 @@ test('a student making the program\'s moves scores every one, on every example, 
 });
 
 test('on 200 seeded sets of 8 to 40 points every move of the program\'s, graded at the end, matches', async () => {
-  const seed0 = Math.floor(Math.random() * 1e6);
-  console.log(`# seeded sets from seed ${seed0}`);
   const p = await opened(example('square'));
   const work = scratch();
   try {
-    for (let k = 0; k < 200; ++k) {
-      const seed = seed0 + k;
-      const koord = points(tools.points, 'uniform', 8 + (seed % 33), seed);
-      const data = nativeBuild(buildDir, work.dir, koord);
-      const { answer, moves } = await p.page.evaluate(callWalk, koord, 'walk-grade', programAnswers(data));
-      assert.equal(answer.error, undefined, `seed ${seed}: ${answer.error}`);
-      assert.deepEqual([answer.grade.matched, answer.grade.total, answer.grade.firstWrong, moves], [moves, moves, null, answer.questions], `seed ${seed}`);
-    }
+    await walkSeededSets(p.page, { buildDir, pointsTool: tools.points, dir: work.dir }, 'walk-grade', 200);
   } finally {
     work.remove();
   }

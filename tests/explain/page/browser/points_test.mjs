@@ -13,7 +13,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { spawnSync } from 'node:child_process';
-import { programs, scratch, programConsole, makePage, points, launch, open } from './support.mjs';
+import { programs, scratch, programConsole, makePage, points, launch, open, putPoints } from './support.mjs';
 import { randomTexts } from './texts.mjs';
 
 const [buildDir, sourceDir] = process.argv.slice(2);
@@ -46,19 +46,7 @@ function readStatus({ pairs, stoppedAt }, text) {
 // Replaces the text of the points as pasting over all of it does, waits for its build, steps
 // to the last frame; what the page then shows.
 async function shown(page, text) {
-  await page.evaluate((text) => new Promise((resolve) => {
-    const points = document.getElementById('points');
-    const status = document.getElementById('read-status');
-    const builds = Number(status.dataset.builds);
-    new MutationObserver((changes, observer) => {
-      if (Number(status.dataset.builds) === builds) return;
-      observer.disconnect();
-      resolve();
-    }).observe(status, { attributes: true, attributeFilter: ['data-builds'] });
-    // the whole text, of which the box holds a window when it is large, as opening a file puts it
-    HullviewText.value = text;
-    points.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
-  }), text);
+  await putPoints(page, text);
   await page.keyboard.press('End');
   return page.evaluate(() => ({
     console: document.getElementById('console').textContent,

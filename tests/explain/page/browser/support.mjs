@@ -105,3 +105,20 @@ export async function open(browser, file, hash = '', { interceptRequests = true,
     { timeout: 120000 });
   return { page, problems };
 }
+
+// Puts `text` in place of the page's points as pasting over all of them
+// does (the whole text, of which the box holds a window when it is large)
+// and waits for its build; what #read-status then says.
+export function putPoints(page, text) {
+  return page.evaluate((text) => new Promise((resolve) => {
+    const status = document.getElementById('read-status');
+    const builds = Number(status.dataset.builds);
+    new MutationObserver((changes, observer) => {
+      if (Number(status.dataset.builds) === builds) return;
+      observer.disconnect();
+      resolve(status.textContent);
+    }).observe(status, { attributes: true, attributeFilter: ['data-builds'] });
+    HullviewText.value = text;
+    document.getElementById('points').dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+  }), text);
+}

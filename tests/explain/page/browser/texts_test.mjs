@@ -9,7 +9,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { programs, scratch, makePage, launch, open } from './support.mjs';
+import { programs, scratch, makePage, launch, open, putPoints } from './support.mjs';
 
 const [buildDir, sourceDir] = process.argv.slice(2);
 const tools = programs(buildDir);
@@ -34,21 +34,6 @@ async function pageOf(koord) {
   return { page, problems, close: async () => { await page.close(); work.remove(); } };
 }
 
-// Puts `text` into #points as pasting does; #read-status once it is built.
-async function readStatus(page, text) {
-  return page.evaluate((text) => new Promise((resolve) => {
-    const points = document.getElementById('points');
-    const status = document.getElementById('read-status');
-    const builds = Number(status.dataset.builds);
-    new MutationObserver((changes, observer) => {
-      if (Number(status.dataset.builds) === builds) return;
-      observer.disconnect();
-      resolve(status.textContent);
-    }).observe(status, { attributes: true, attributeFilter: ['data-builds'] });
-    points.value = text;
-    points.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
-  }), text);
-}
 
 test('the token where reading stopped shows and names what cannot be seen in it', async () => {
   const cases = [
@@ -65,7 +50,7 @@ test('the token where reading stopped shows and names what cannot be seen in it'
       'U+200E (an invisible formatting character)'],
   ];
   const p = await pageOf('1 2\n');
-  for (const [text, said] of cases) assert.equal(await readStatus(p.page, text), said, JSON.stringify(text));
+  for (const [text, said] of cases) assert.equal(await putPoints(p.page, text), said, JSON.stringify(text));
   assert.deepEqual(p.problems, []);
   await p.close();
 });
